@@ -1,0 +1,25 @@
+#pragma once
+// The core vocabulary every module file starts from: types, strings,
+// containers, pointers, delegates, logging and math.
+
+#include "Core/CoreTypes.h"
+#include "Core/Char.h"
+#include "Core/String.h"
+#include "Core/Name.h"
+#include "Core/Array.h"
+#include "Core/Map.h"
+#include "Core/SharedPointer.h"
+#include "Core/Optional.h"
+#include "Core/Function.h"
+#include "Core/Delegate.h"
+#include "Core/Log.h"
+#include "Core/Math/MathUtility.h"
+#include "Core/Math/Vector.h"
+#include "Core/Math/Vector2D.h"
+#include "Core/Math/IntPoint.h"
+#include "Core/Math/Rotator.h"
+#include "Core/Math/Quat.h"
+#include "Core/Math/Transform.h"
+#include "Core/Math/Box.h"
+#include "Core/Math/Color.h"
+#include "Core/Math/RandomStream.h"

@@ -1,0 +1,56 @@
+# Shared build rules: warnings, sanitizers, ccache, and helpers for the
+# platform libraries, tests and benchmarks.
+
+option(VELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+find_program(VELMORA_CCACHE ccache)
+if(VELMORA_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VELMORA_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${VELMORA_CCACHE})
+endif()
+
+add_compile_options(-Wall -Wextra)
+if(VELMORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/VelmoraSettings.cmake OPTIONAL)
+
+function(velmora_add_if_present dir)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# velmora_platform_library(Core SOURCES ... DEPENDS ...): the static library
+# PlatformCore; headers are included as "Core/String.h" from Platform/.
+function(velmora_platform_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE" ${ARGN})
+  add_library(Platform${name} STATIC ${ARG_SOURCES})
+  target_include_directories(Platform${name} PUBLIC ${CMAKE_SOURCE_DIR}/Platform)
+  target_link_libraries(Platform${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+# velmora_test(Name SOURCES ... LIBS ...): one GoogleTest program whose tests
+# ctest runs one by one.
+function(velmora_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(NOT ARG_LIBS MATCHES "PlatformAutomation")
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VELMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# velmora_benchmark(Name SOURCES ... LIBS ...)
+function(velmora_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
