@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/Function.h"
+
 #include <cmath>
 
 // A check registered the normal way; GoogleTest must carry it under its name.
