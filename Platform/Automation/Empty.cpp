@@ -1,0 +1,1 @@
+// Test programs whose tests all come from registered checks need one source file.
