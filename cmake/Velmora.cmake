@@ -11,8 +11,8 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 if(VELMORA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/VelmoraSettings.cmake OPTIONAL)
