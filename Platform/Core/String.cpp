@@ -636,6 +636,17 @@ FString FString::PrintfImpl(const TCHAR* Format, const FPrintfArg* Args, int32 C
 	return FString(Out);
 }
 
+FString operator/(const FString& A, const FString& B)
+{
+	if (A.IsEmpty()) return B;
+	if (B.IsEmpty()) return A;
+	const bool bASlash = A.EndsWith(TEXT("/"));
+	const bool bBSlash = B.StartsWith(TEXT("/"));
+	if (bASlash && bBSlash) return A + B.Mid(1);
+	if (bASlash || bBSlash) return A + B;
+	return A + TEXT("/") + B;
+}
+
 std::ostream& operator<<(std::ostream& Stream, const FString& Text)
 {
 	return Stream << Text.ToUtf8();

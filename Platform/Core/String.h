@@ -62,6 +62,9 @@ public:
 	friend FString operator+(FString A, const FString& B) { A.Data += B.Data; return A; }
 	friend FString operator+(FString A, const TCHAR* B) { A.Data += B; return A; }
 	friend FString operator+(const TCHAR* A, const FString& B) { return FString(A) + B; }
+	// Joins two path parts with exactly one slash between them.
+	friend FString operator/(const FString& A, const FString& B);
+	friend FString operator/(const FString& A, const TCHAR* B) { return A / FString(B); }
 
 	int32 Compare(const FString& Other, ESearchCase Case = ESearchCase::CaseSensitive) const;
 	bool Equals(const FString& Other, ESearchCase Case = ESearchCase::CaseSensitive) const;

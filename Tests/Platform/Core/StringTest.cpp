@@ -140,3 +140,10 @@ TEST(Containers, MapFindsKeysIgnoringCaseAndKeepsInsertionOrder)
 	EXPECT_EQ(Set.Num(), 2);
 	EXPECT_TRUE(Set.Contains(TEXT("menü")));
 }
+
+TEST(String, PathJoinPutsExactlyOneSlash)
+{
+	EXPECT_EQ(FString(TEXT("/a")) / TEXT("b"), FString(TEXT("/a/b")));
+	EXPECT_EQ(FString(TEXT("/a/")) / TEXT("/b"), FString(TEXT("/a/b")));
+	EXPECT_EQ(FString(TEXT("")) / TEXT("b"), FString(TEXT("b")));
+}
