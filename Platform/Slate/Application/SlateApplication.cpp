@@ -1,0 +1,130 @@
+#include "Slate/Application/SlateApplication.h"
+
+#include "Core/Math/MathUtility.h"
+#include "Slate/Application/HeadlessCursor.h"
+#include "Slate/Application/SlateApplication_Local.h"
+#include "Slate/Input/InputProcessor.h"
+#include "Slate/Widgets/GameViewport.h"
+
+namespace
+{
+TUniquePtr<FSlateApplication> GApplication;
+} // namespace
+
+FSlateApplication& FSlateApplication::Get()
+{
+	if (!GApplication) GApplication = MakeUnique<FSlateApplication>();
+	return *GApplication;
+}
+
+bool FSlateApplication::IsInitialized()
+{
+	return GApplication.IsValid();
+}
+
+void FSlateApplication::Shutdown()
+{
+	// reset() clears the pointer before the destructor runs, so widgets that
+	// die with the application see no application.
+	GApplication.reset();
+}
+
+FSlateApplication::FSlateApplication() : PlatformCursor(MakeShared<FHeadlessCursor>()) {}
+
+FSlateApplication::~FSlateApplication() = default;
+
+void FSlateApplication::SetGameViewport(const TSharedPtr<SGameViewport>& InViewport)
+{
+	GameViewport = InViewport;
+	ValidateKeyboardFocus();
+}
+
+bool FSlateApplication::SetKeyboardFocus(const TSharedPtr<SWidget>& Widget, EFocusCause Cause)
+{
+	if (!Widget)
+	{
+		ClearKeyboardFocus(Cause);
+		return false;
+	}
+	if (!Widget->SupportsKeyboardFocus() || !IsInTree(*Widget)) return false;
+	FocusedWidget = Widget;
+	return true;
+}
+
+void FSlateApplication::ClearKeyboardFocus(EFocusCause)
+{
+	FocusedWidget.Reset();
+}
+
+TSharedPtr<SWidget> FSlateApplication::GetKeyboardFocusedWidget() const
+{
+	ValidateKeyboardFocus();
+	return FocusedWidget.Pin();
+}
+
+void FSlateApplication::SetAllUserFocusToGameViewport(EFocusCause Cause)
+{
+	SetKeyboardFocus(GameViewport, Cause);
+}
+
+void FSlateApplication::ValidateKeyboardFocus() const
+{
+	const TSharedPtr<SWidget> Focused = FocusedWidget.Pin();
+	if (!Focused || !IsInTree(*Focused)) FocusedWidget.Reset();
+}
+
+bool FSlateApplication::IsInTree(const SWidget& Widget) const
+{
+	const SWidget* Current = &Widget;
+	TSharedPtr<SWidget> Parent;
+	while ((Parent = Current->GetParentWidget())) Current = Parent.Get();
+	return GameViewport && Current == GameViewport.Get();
+}
+
+bool FSlateApplication::RegisterInputPreProcessor(const TSharedPtr<IInputProcessor>& Processor, int32 Index)
+{
+	if (!Processor || InputProcessors.Contains(Processor)) return false;
+	if (Index < 0 || Index > InputProcessors.Num()) InputProcessors.Add(Processor);
+	else InputProcessors.Insert(Processor, Index);
+	return true;
+}
+
+void FSlateApplication::UnregisterInputPreProcessor(const TSharedPtr<IInputProcessor>& Processor)
+{
+	InputProcessors.Remove(Processor);
+}
+
+void FSlateApplication::SetCursorPos(const FVector2D& Position)
+{
+	CursorPosition = Position;
+	PlatformCursor->SetPosition(FMath::SaturateToInt32(Position.X), FMath::SaturateToInt32(Position.Y));
+}
+
+void FSlateApplication::SetActive(bool bInActive)
+{
+	if (bActive == bInActive) return;
+	bActive = bInActive;
+	if (bActive) return;
+	PressedMouseButtons.Reset();
+	HeldKeys.Reset();
+	const TArray<FKey> GameHeld = GameHeldKeys.Array();
+	for (const FKey& Key : GameHeld) ReleaseForGame(Key);
+}
+
+void FSlateApplication::Tick(float DeltaSeconds)
+{
+	CurrentTime += DeltaSeconds;
+	const TArray<TSharedPtr<IInputProcessor>> Processors = InputProcessors;
+	for (const TSharedPtr<IInputProcessor>& Processor : Processors) Processor->Tick(DeltaSeconds, *this, PlatformCursor);
+	if (GameViewport) TickWidget(GameViewport.ToSharedRef(), GameViewport->GetViewportGeometry(), DeltaSeconds);
+}
+
+void FSlateApplication::TickWidget(const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, float DeltaSeconds)
+{
+	Widget->CachedGeometry = Geometry;
+	Widget->Tick(Geometry, CurrentTime, DeltaSeconds);
+	// A copy: ticks may add or remove widgets.
+	TArray<FArrangedWidget> Children;
+	Widget->ArrangeChildren(Geometry, Children);
+	for (const FArrangedWidget& Child : Children) TickWidget(Child.Widget, Child.Geometry, DeltaSeconds);
+}

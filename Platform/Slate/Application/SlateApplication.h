@@ -1,0 +1,170 @@
+#pragma once
+// Stand-in for the engine's widget application: keyboard focus, input
+// pre-processors, routing between widgets and the game, pressed mouse buttons,
+// the cursor and the widget tick. Game thread only.
+
+#include "Core/Array.h"
+#include "Core/Map.h"
+#include "Core/SharedPointer.h"
+#include "Slate/Application/GameInputEvent.h"
+#include "Slate/Input/Events.h"
+#include "Slate/Layout/Geometry.h"
+
+class ICursor;
+class IInputProcessor;
+class SGameViewport;
+class SWidget;
+
+enum class EInputRoutingMode : uint8
+{
+	// Pre-processors, then the game; widgets get no input.
+	GameOnly,
+	// Pre-processors, then widgets; nothing reaches the game.
+	UIOnly,
+	// Pre-processors, widgets, and what they leave unhandled goes to the game.
+	GameAndUI,
+};
+
+enum class EFocusCause : uint8
+{
+	Mouse,
+	Navigation,
+	SetDirectly,
+	Cleared,
+};
+
+enum class ESlateInputEvent : uint8
+{
+	Pressed,
+	Released,
+	// Keys only: the key is held and repeats.
+	Repeat,
+	// Mouse buttons only: a second press in quick succession.
+	DoubleClick,
+};
+
+// Input is queued (by tests, later by the window) and routed by PumpEvents in
+// the frame's first step: pre-processors first, then the widgets (key and
+// analog events the focused widget and its parents, pointer events the widget
+// under the pointer and its parents), and what no widget handles goes to the
+// game sink as the routing mode allows. A key or button whose press reached
+// the game always lets the game see its release.
+class FSlateApplication
+{
+public:
+	// Made on first use; there is always one while the program runs.
+	static FSlateApplication& Get();
+	static bool IsInitialized();
+	// Drops the application (tests start afresh); the next Get makes a new one.
+	static void Shutdown();
+
+	FSlateApplication();
+	~FSlateApplication();
+	FSlateApplication(const FSlateApplication&) = delete;
+	FSlateApplication& operator=(const FSlateApplication&) = delete;
+
+	// The root of the widget tree; only widgets inside it can hold the focus or take input.
+	void SetGameViewport(const TSharedPtr<SGameViewport>& InViewport);
+	TSharedPtr<SGameViewport> GetGameViewport() const { return GameViewport; }
+
+	// False, and the focus stays, for a widget that does not support keyboard
+	// focus or is not in the tree. A null widget clears the focus.
+	bool SetKeyboardFocus(const TSharedPtr<SWidget>& Widget, EFocusCause Cause = EFocusCause::SetDirectly);
+	void ClearKeyboardFocus(EFocusCause Cause = EFocusCause::SetDirectly);
+	// Null when nothing has the focus or the focused widget has left the tree.
+	TSharedPtr<SWidget> GetKeyboardFocusedWidget() const;
+	void SetAllUserFocusToGameViewport(EFocusCause Cause = EFocusCause::SetDirectly);
+	// Drops the focus of a widget that has left the tree; widgets call it as they are detached.
+	void ValidateKeyboardFocus() const;
+
+	// Game only until the player controller sets another mode.
+	void SetInputRoutingMode(EInputRoutingMode Mode) { RoutingMode = Mode; }
+	EInputRoutingMode GetInputRoutingMode() const { return RoutingMode; }
+	void SetGameInputSink(FGameInputSink Sink) { GameInputSink = std::move(Sink); }
+
+	// Index places the processor among the others (INDEX_NONE: last). False for
+	// a null or an already registered processor.
+	bool RegisterInputPreProcessor(const TSharedPtr<IInputProcessor>& Processor, int32 Index = INDEX_NONE);
+	void UnregisterInputPreProcessor(const TSharedPtr<IInputProcessor>& Processor);
+
+	// Queued until PumpEvents. False, and nothing queued, for a key that is
+	// invalid or of the wrong kind (mouse buttons, axes) or an event that the
+	// kind does not have (a double click of a key, a repeat of a button).
+	bool QueueKeyEvent(const FKey& Key, ESlateInputEvent Event);
+	bool QueueMouseButtonEvent(const FKey& Button, ESlateInputEvent Event, const FVector2D& ScreenPosition);
+	void QueueMouseMoveEvent(const FVector2D& ScreenPosition);
+	// Positive steps turn the wheel away from the user (MouseScrollUp).
+	void QueueMouseWheelEvent(float WheelDelta, const FVector2D& ScreenPosition);
+	bool QueueAnalogEvent(const FKey& Axis, float Value);
+	// Routes the events queued so far; events queued while routing wait for the next pump.
+	int32 PumpEvents();
+
+	// Tracked before the pre-processors run, so also for swallowed events.
+	const TSet<FKey>& GetPressedMouseButtons() const { return PressedMouseButtons; }
+	FModifierKeysState GetModifierKeys() const { return FModifierKeysState::FromHeldKeys(HeldKeys); }
+
+	// Desktop pixels: where the last pointer event was, or where SetCursorPos put the pointer.
+	FVector2D GetCursorPos() const { return CursorPosition; }
+	void SetCursorPos(const FVector2D& Position);
+	// The headless cursor unless a window installs its own.
+	TSharedRef<ICursor> GetPlatformCursor() const { return PlatformCursor; }
+	void SetPlatformCursor(const TSharedRef<ICursor>& Cursor) { PlatformCursor = Cursor; }
+
+	// Whether the program's window has the user's attention; headless runs are
+	// active. Going inactive forgets held keys and buttons (their releases
+	// will not come) and lets the game see them released.
+	bool IsActive() const { return bActive; }
+	void SetActive(bool bInActive);
+
+	// The frame's widget step: pre-processors tick, then every widget of the
+	// tree that is not collapsed, parents before children. Painting into draw
+	// lists joins this step with the full toolkit.
+	void Tick(float DeltaSeconds);
+	// Seconds summed over the ticks; the widgets' tick time.
+	double GetCurrentTime() const { return CurrentTime; }
+
+private:
+	struct FQueuedEvent;
+	struct FBubbleTarget;
+
+	TSharedPtr<SGameViewport> GameViewport;
+	mutable TWeakPtr<SWidget> FocusedWidget;
+	EInputRoutingMode RoutingMode = EInputRoutingMode::GameOnly;
+	FGameInputSink GameInputSink;
+	TArray<TSharedPtr<IInputProcessor>> InputProcessors;
+	TArray<FQueuedEvent> QueuedEvents;
+	TSet<FKey> PressedMouseButtons;
+	TSet<FKey> HeldKeys;
+	// Keys and buttons whose press the game has seen and whose release it has not.
+	TSet<FKey> GameHeldKeys;
+	FVector2D CursorPosition;
+	TSharedRef<ICursor> PlatformCursor;
+	bool bActive = true;
+	double CurrentTime = 0;
+
+	bool IsInTree(const SWidget& Widget) const;
+	void TickWidget(const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, float DeltaSeconds);
+
+	// Routing, in SlateApplication_Input.cpp.
+	void Route(const FQueuedEvent& Event);
+	void RouteKey(const FKey& Key, ESlateInputEvent Event);
+	void RouteAnalog(const FKey& Axis, float Value);
+	void RouteMouseButton(const FKey& Button, ESlateInputEvent Event, const FVector2D& Position);
+	void RouteMouseMove(const FVector2D& Position);
+	void RouteMouseWheel(float WheelDelta, const FVector2D& Position);
+	template <typename HandlerType>
+	bool PreProcess(HandlerType&& Handler);
+	TArray<FBubbleTarget> FocusPath() const;
+	TArray<FBubbleTarget> HitPath(const FVector2D& Position) const;
+	// Adds the widgets from Widget down to the deepest one that takes the pointer at Position.
+	static bool FindHit(const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, const FVector2D& Position,
+		TArray<FBubbleTarget>& Path);
+	template <typename HandlerType>
+	static bool Bubble(const TArray<FBubbleTarget>& Path, HandlerType&& Handler);
+	bool WidgetsTakeInput() const { return RoutingMode != EInputRoutingMode::GameOnly; }
+	bool GameTakesInput() const { return RoutingMode != EInputRoutingMode::UIOnly; }
+	void SendToGame(const FGameInputEvent& Event);
+	void PressForGame(const FKey& Key, bool bIsRepeat);
+	void ReleaseForGame(const FKey& Key);
+	FVector2D MovePointer(const FVector2D& Position);
+};

@@ -1,0 +1,26 @@
+#pragma once
+// What the widget application keeps for itself: queued input events and the
+// widget paths an event bubbles along. Not for use outside the application.
+
+#include "Slate/Application/SlateApplication.h"
+#include "Slate/Layout/Geometry.h"
+
+struct FSlateApplication::FQueuedEvent
+{
+	enum class EType : uint8 { Key, Analog, MouseButton, MouseMove, MouseWheel };
+
+	EType Type;
+	FKey Key;
+	ESlateInputEvent Event = ESlateInputEvent::Pressed;
+	FVector2D Position;
+	// The analog value or the wheel steps.
+	float Value = 0;
+};
+
+// One widget of a path with the geometry it has there; paths run from the
+// widget that gets the event first up to the root.
+struct FSlateApplication::FBubbleTarget
+{
+	TSharedRef<SWidget> Widget;
+	FGeometry Geometry;
+};

@@ -1,0 +1,3 @@
+#include "Slate/Widgets/NullWidget.h"
+
+const TSharedRef<SWidget> SNullWidget::NullWidget = MakeShared<SNullWidget>();

@@ -1,0 +1,85 @@
+#include "Slate/Widgets/Widget.h"
+
+#include "Slate/Application/SlateApplication.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace
+{
+// "SFoo" from "(anonymous namespace)::Outer::SFoo", keeping template arguments whole.
+std::string WithoutScope(const std::string& Name)
+{
+	size_t Start = 0;
+	int32 Depth = 0;
+	for (size_t Index = 0; Index < Name.size(); ++Index)
+	{
+		const char C = Name[Index];
+		if (C == '<' || C == '(') ++Depth;
+		else if (C == '>' || C == ')') --Depth;
+		else if (Depth == 0 && C == ':' && Index + 1 < Name.size() && Name[Index + 1] == ':') Start = Index + 2;
+	}
+	return Name.substr(Start);
+}
+} // namespace
+
+bool SWidget::HasKeyboardFocus() const
+{
+	return FSlateApplication::IsInitialized() && FSlateApplication::Get().GetKeyboardFocusedWidget().Get() == this;
+}
+
+bool SWidget::HasFocusedDescendants() const
+{
+	if (!FSlateApplication::IsInitialized()) return false;
+	const TSharedPtr<SWidget> Focused = FSlateApplication::Get().GetKeyboardFocusedWidget();
+	for (TSharedPtr<SWidget> Ancestor = Focused ? Focused->GetParentWidget() : nullptr; Ancestor; Ancestor = Ancestor->GetParentWidget())
+	{
+		if (Ancestor.Get() == this) return true;
+	}
+	return false;
+}
+
+void SWidget::AssignParentWidget(const TSharedPtr<SWidget>& InParent)
+{
+	ParentWidget = InParent;
+	// A widget that leaves the tree takes the keyboard focus with it.
+	if (!InParent && FSlateApplication::IsInitialized()) FSlateApplication::Get().ValidateKeyboardFocus();
+}
+
+const FChildren& SWidget::GetChildren() const
+{
+	static const FNoChildren NoChildren;
+	return NoChildren;
+}
+
+void SWidget::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedWidget>& ArrangedChildren) const
+{
+	const FChildren& Children = GetChildren();
+	for (int32 Index = 0; Index < Children.Num(); ++Index)
+	{
+		TSharedRef<SWidget> Child = Children.GetChildAt(Index);
+		if (Child->GetVisibility() != EVisibility::Collapsed) ArrangedChildren.Add(FArrangedWidget{Child, AllottedGeometry});
+	}
+}
+
+FString SWidget::GetTypeAsString() const
+{
+	const char* Mangled = typeid(*this).name();
+	int Status = 0;
+	char* Demangled = abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status);
+	const std::string Name = WithoutScope(Status == 0 && Demangled ? Demangled : Mangled);
+	std::free(Demangled);
+	return FString(Name);
+}
+
+void SWidget::Tick(const FGeometry&, const double, const float) {}
+
+FReply SWidget::OnKeyDown(const FGeometry&, const FKeyEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnKeyUp(const FGeometry&, const FKeyEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnAnalogValueChanged(const FGeometry&, const FAnalogInputEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnMouseButtonDown(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnMouseButtonUp(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnMouseButtonDoubleClick(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnMouseMove(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnMouseWheel(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
