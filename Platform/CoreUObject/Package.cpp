@@ -1,0 +1,5 @@
+#include "CoreUObject/Package.h"
+
+IMPLEMENT_VELMORA_CLASS(UPackage, "/Script/CoreUObject")
+{
+}

@@ -1,0 +1,5 @@
+#include "Engine/Canvas.h"
+
+IMPLEMENT_VELMORA_CLASS(UCanvas, "/Script/Engine")
+{
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Stand-in for the engine's actor component: a part of an actor, owned by it
+// (the actor is its outer, or an outer of its outer). Registering puts it
+// into play: it begins play with its actor, or at once when the actor is
+// already playing. Destroying ends its play, unregisters it and drops it from
+// its actor; its memory goes at the world's next safe point.
+
+#include "Core/Name.h"
+#include "CoreUObject/Object.h"
+#include "Engine/EngineTypes.h"
+
+class AActor;
+
+class UActorComponent : public UObject
+{
+	DECLARE_VELMORA_CLASS(UActorComponent, UObject)
+public:
+	UActorComponent();
+	~UActorComponent() override;
+
+	FActorComponentTickFunction PrimaryComponentTick;
+	TArray<FName> ComponentTags;
+	bool ComponentHasTag(const FName& Tag) const { return ComponentTags.Contains(Tag); }
+
+	AActor* GetOwner() const { return Owner; }
+	template <typename T>
+	T* GetOwner() const { return Cast<T>(Owner); }
+
+	// Needs an owner in a world; does nothing otherwise or when registered already.
+	void RegisterComponent();
+	void UnregisterComponent();
+	bool IsRegistered() const { return bRegistered; }
+
+	// Children of a scene component are detached, or with bPromoteChildren
+	// attached to its parent.
+	virtual void DestroyComponent(bool bPromoteChildren = false);
+	bool IsBeingDestroyed() const { return bBeingDestroyed; }
+
+	virtual void BeginPlay();
+	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
+	bool HasBegunPlay() const { return bHasBegunPlay; }
+	virtual void TickComponent(float DeltaTime);
+	void SetComponentTickEnabled(bool bEnabled) { PrimaryComponentTick.SetTickFunctionEnable(bEnabled); }
+	bool IsComponentTickEnabled() const { return PrimaryComponentTick.IsTickFunctionEnabled(); }
+
+protected:
+	virtual void OnRegister() {}
+	virtual void OnUnregister() {}
+
+private:
+	friend class AActor;
+
+	AActor* Owner = nullptr;
+	bool bRegistered = false;
+	bool bHasBegunPlay = false;
+	bool bHasEndedPlay = false;
+	bool bBeingDestroyed = false;
+
+	void RouteBeginPlay();
+	void RouteEndPlay(EEndPlayReason::Type Reason);
+};

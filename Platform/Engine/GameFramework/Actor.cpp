@@ -1,0 +1,197 @@
+#include "Engine/GameFramework/Actor.h"
+
+#include "Engine/Components/ActorComponent.h"
+#include "Engine/TimerManager.h"
+#include "Engine/World.h"
+
+IMPLEMENT_VELMORA_CLASS(AActor, "/Script/Engine")
+{
+}
+
+void AActor::BeginPlay()
+{
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components)
+	{
+		if (IsValid(Component)) Component->RouteBeginPlay();
+	}
+}
+
+void AActor::Tick(float)
+{
+}
+
+void AActor::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+	if (UWorld* World = GetWorld()) World->GetTimerManager().ClearAllTimersForObject(this);
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components)
+	{
+		if (IsValid(Component)) Component->RouteEndPlay(EndPlayReason);
+	}
+}
+
+bool AActor::Destroy()
+{
+	if (bBeingDestroyed) return true;
+	bBeingDestroyed = true;
+	RouteEndPlay(EEndPlayReason::Destroyed);
+	for (UActorComponent* Component : OwnedComponents)
+	{
+		Component->UnregisterComponent();
+		Component->MarkAsGarbage();
+	}
+	MarkAsGarbage();
+	return true;
+}
+
+void AActor::SetLifeSpan(float InLifespan)
+{
+	UWorld* World = GetWorld();
+	if (!World || !(InLifespan > 0))
+	{
+		LifeSpanEnd = 0;
+		return;
+	}
+	LifeSpanEnd = World->GetTimeSeconds() + InLifespan;
+	World->WatchLifeSpan(this);
+}
+
+float AActor::GetLifeSpan() const
+{
+	const UWorld* World = GetWorld();
+	return World && LifeSpanEnd > 0 ? float(FMath::Max(0.0, LifeSpanEnd - World->GetTimeSeconds())) : 0.f;
+}
+
+bool AActor::SetRootComponent(USceneComponent* NewRootComponent)
+{
+	if (NewRootComponent && NewRootComponent->GetOwner() != this) return false;
+	RootComponent = NewRootComponent;
+	return true;
+}
+
+FVector AActor::GetActorLocation() const
+{
+	return RootComponent ? RootComponent->GetComponentLocation() : FVector::ZeroVector;
+}
+
+FRotator AActor::GetActorRotation() const
+{
+	return RootComponent ? RootComponent->GetComponentRotation() : FRotator::ZeroRotator;
+}
+
+FVector AActor::GetActorScale3D() const
+{
+	return RootComponent ? RootComponent->GetComponentScale() : FVector::OneVector;
+}
+
+FTransform AActor::GetActorTransform() const
+{
+	return RootComponent ? RootComponent->GetComponentTransform() : FTransform::Identity;
+}
+
+FVector AActor::GetActorForwardVector() const
+{
+	return RootComponent ? RootComponent->GetForwardVector() : FVector(1, 0, 0);
+}
+
+bool AActor::SetActorLocation(const FVector& NewLocation)
+{
+	if (!RootComponent) return false;
+	RootComponent->SetWorldLocation(NewLocation);
+	return true;
+}
+
+bool AActor::SetActorRotation(const FRotator& NewRotation)
+{
+	if (!RootComponent) return false;
+	RootComponent->SetWorldRotation(NewRotation);
+	return true;
+}
+
+bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation)
+{
+	if (!RootComponent) return false;
+	RootComponent->SetWorldLocationAndRotation(NewLocation, NewRotation);
+	return true;
+}
+
+void AActor::SetActorScale3D(const FVector& NewScale3D)
+{
+	if (RootComponent) RootComponent->SetWorldScale3D(NewScale3D);
+}
+
+bool AActor::SetActorTransform(const FTransform& NewTransform)
+{
+	if (!RootComponent) return false;
+	RootComponent->SetWorldTransform(NewTransform);
+	return true;
+}
+
+double AActor::GetDistanceTo(const AActor* Other) const
+{
+	return Other ? FVector::Dist(GetActorLocation(), Other->GetActorLocation()) : 0.0;
+}
+
+void AActor::AddInstanceComponent(UActorComponent* Component)
+{
+	if (Component && Component->GetOwner() == this) InstanceComponents.AddUnique(Component);
+}
+
+UActorComponent* AActor::FindComponentByClass(const UClass* ComponentClass) const
+{
+	for (UActorComponent* Component : OwnedComponents)
+	{
+		if (Component->IsA(ComponentClass)) return Component;
+	}
+	return nullptr;
+}
+
+FTimerManager& AActor::GetWorldTimerManager() const
+{
+	UWorld* World = GetWorld();
+	check(World);
+	return World->GetTimerManager();
+}
+
+void AActor::RemoveOwnedComponent(UActorComponent* Component)
+{
+	OwnedComponents.Remove(Component);
+	InstanceComponents.Remove(Component);
+	if (RootComponent.Get() == Component) RootComponent = nullptr;
+}
+
+void AActor::RegisterAllComponents()
+{
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components) Component->RegisterComponent();
+}
+
+void AActor::DispatchBeginPlay()
+{
+	if (bHasBegunPlay || bBeingDestroyed) return;
+	bHasBegunPlay = true;
+	BeginPlay();
+}
+
+void AActor::RouteEndPlay(EEndPlayReason::Type Reason)
+{
+	if (!bHasBegunPlay || bHasEndedPlay) return;
+	bHasEndedPlay = true;
+	EndPlay(Reason);
+}
+
+void AActor::TickActor(float DeltaSeconds, bool bPaused)
+{
+	if (!bHasBegunPlay || bBeingDestroyed) return;
+	if (PrimaryActorTick.ShouldTick(bPaused)) Tick(DeltaSeconds);
+	const TArray<UActorComponent*> Components = OwnedComponents;
+	for (UActorComponent* Component : Components)
+	{
+		if (bBeingDestroyed) return;
+		if (IsValid(Component) && Component->IsRegistered() && Component->PrimaryComponentTick.ShouldTick(bPaused))
+		{
+			Component->TickComponent(DeltaSeconds);
+		}
+	}
+}

@@ -1,0 +1,5 @@
+#include "Engine/GameFramework/Pawn.h"
+
+IMPLEMENT_VELMORA_CLASS(APawn, "/Script/Engine")
+{
+}

@@ -1,0 +1,87 @@
+#include "Launch/Launch.h"
+
+#include "Core/Async/TaskGraph.h"
+#include "Core/HAL/PlatformMisc.h"
+#include "Core/Log.h"
+#include "Core/Misc/CommandLine.h"
+#include "Core/Misc/Paths.h"
+#include "CoreUObject/Object.h"
+#include "Engine/GameFramework/GameModeBase.h"
+#include "Engine/Modules/ModuleManager.h"
+#include "Launch/EngineLoop.h"
+#include "Launch/GameConfig.h"
+
+#ifndef VELMORA_PROJECT_DIR
+#error "VELMORA_PROJECT_DIR names the project folder; the build defines it"
+#endif
+
+namespace
+{
+void ChooseFolders(const FLaunchSettings& Settings)
+{
+	const FString Project = Settings.ProjectDir.IsEmpty() ? FString(VELMORA_PROJECT_DIR) : Settings.ProjectDir;
+	FPaths::SetProjectDir(FPaths::ConvertRelativePathToFull(Project));
+	FPaths::SetProjectContentDir(Settings.ContentDir.IsEmpty() ? FString() : FPaths::ConvertRelativePathToFull(Settings.ContentDir));
+}
+
+// The display is there when an X or Wayland server is named.
+bool HasDisplay()
+{
+	return !FPlatformMisc::GetEnvironmentVariable(TEXT("DISPLAY")).IsEmpty()
+		|| !FPlatformMisc::GetEnvironmentVariable(TEXT("WAYLAND_DISPLAY")).IsEmpty();
+}
+
+TUniquePtr<IPresenter> ChoosePresenter(const FLaunchSettings& Settings)
+{
+	if (Settings.bWindowed)
+	{
+		const TCHAR* Reason = HasDisplay() ? TEXT("no_windowed_presenter") : TEXT("no_display");
+		UE_LOG(LogTemp, Warning, TEXT("VELMORA_WINDOWED_UNAVAILABLE reason=%s mode=headless"), Reason);
+	}
+	return MakeUnique<FNullPresenter>();
+}
+
+UClass* ConfiguredGameMode()
+{
+	const FString Path = FPaths::Combine(FPaths::ProjectDir(), TEXT("Config/DefaultGame.ini"));
+	const FGameConfig Config = FGameConfig::Load(Path);
+	UClass* Class = Config.GameModeClass.IsEmpty() ? nullptr : UClass::Find(Config.GameModeClass);
+	if (Class && Class->IsChildOf(AGameModeBase::StaticClass()) && Class->CanConstruct()) return Class;
+	UE_LOG(LogTemp, Error, TEXT("VELMORA_GAME_MODE_MISSING config=%s class=%s fallback=GameModeBase"), SafeLogText(Path),
+		SafeLogText(Config.GameModeClass));
+	return AGameModeBase::StaticClass();
+}
+
+bool StartPrimaryGameModule()
+{
+	const FName& Name = FModuleManager::Get().GetPrimaryGameModuleName();
+	if (Name.IsNone())
+	{
+		UE_LOG(LogTemp, Warning, TEXT("VELMORA_NO_GAME_MODULE"));
+		return true;
+	}
+	return FModuleManager::Get().LoadModule(Name) != nullptr;
+}
+} // namespace
+
+int32 VelmoraMain(int32 ArgC, char** ArgV)
+{
+	FGameThreadTasks::BindCurrentThread();
+	FCommandLine::Set(*FCommandLine::BuildFromArgV(ArgC, ArgV));
+	const FLaunchSettings Settings = FLaunchSettings::FromCommandLine(FCommandLine::Get());
+	if (Settings.bVerbose) FLog::SetVerboseEnabled(true);
+	ChooseFolders(Settings);
+	if (!StartPrimaryGameModule()) return 1;
+
+	FEngineLoop Loop(Settings, ChoosePresenter(Settings));
+	Loop.Init(ConfiguredGameMode());
+	UE_LOG(LogTemp, Display, TEXT("VELMORA_LOOP_STARTED target=%s viewport=%dx%d fixed_step=%g content=%s"),
+		FModuleManager::Get().GetTargetName(), Settings.ViewportSize.X, Settings.ViewportSize.Y, Settings.FixedStep,
+		SafeLogText(FPaths::ProjectContentDir()));
+	while (!Loop.ShouldExit()) Loop.Tick();
+	const int32 Frames = Loop.GetFrameCount();
+	const int32 Status = Loop.Exit();
+	FModuleManager::Get().UnloadModulesAtShutdown();
+	UE_LOG(LogTemp, Display, TEXT("VELMORA_LOOP_ENDED frames=%d exit_status=%d"), Frames, Status);
+	return Status;
+}

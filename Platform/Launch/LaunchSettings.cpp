@@ -1,0 +1,61 @@
+#include "Launch/LaunchSettings.h"
+
+#include "Core/Log.h"
+#include "Core/Misc/Parse.h"
+
+#include <cmath>
+
+namespace
+{
+void Refuse(const TCHAR* Key, const FString& Value)
+{
+	UE_LOG(LogTemp, Warning, TEXT("VELMORA_SWITCH_IGNORED switch=%s value=%s"), Key, SafeLogText(Value));
+}
+
+// True when the switch is given; a value that is not a positive number leaves Out alone.
+template <typename T>
+void ReadPositive(const TCHAR* CommandLine, const TCHAR* Key, T& Out)
+{
+	FString Text;
+	if (!FParse::Value(CommandLine, Key, Text)) return;
+	T Value = 0;
+	if (FParse::Value(CommandLine, Key, Value) && Value > 0 && std::isfinite(double(Value)))
+	{
+		Out = Value;
+		return;
+	}
+	Refuse(Key, Text);
+}
+
+void ReadViewport(const TCHAR* CommandLine, FIntPoint& Out)
+{
+	FString Text;
+	if (!FParse::Value(CommandLine, TEXT("VelmoraViewport="), Text)) return;
+	FString Width;
+	FString Height;
+	const bool bSplit = Text.Split(TEXT("x"), &Width, &Height);
+	int32 X = 0;
+	int32 Y = 0;
+	const bool bRead = bSplit && LexTryParseString(X, *Width) && LexTryParseString(Y, *Height);
+	if (bRead && X > 0 && Y > 0 && X <= 16384 && Y <= 16384)
+	{
+		Out = FIntPoint(X, Y);
+		return;
+	}
+	Refuse(TEXT("VelmoraViewport="), Text);
+}
+} // namespace
+
+FLaunchSettings FLaunchSettings::FromCommandLine(const TCHAR* CommandLine)
+{
+	FLaunchSettings Settings;
+	ReadPositive(CommandLine, TEXT("VelmoraFrames="), Settings.MaxFrames);
+	ReadPositive(CommandLine, TEXT("VelmoraSeconds="), Settings.MaxSeconds);
+	ReadPositive(CommandLine, TEXT("VelmoraFixedStep="), Settings.FixedStep);
+	ReadViewport(CommandLine, Settings.ViewportSize);
+	Settings.bWindowed = FParse::Param(CommandLine, TEXT("VelmoraWindowed")) && !FParse::Param(CommandLine, TEXT("VelmoraHeadless"));
+	FParse::Value(CommandLine, TEXT("VelmoraProject="), Settings.ProjectDir);
+	FParse::Value(CommandLine, TEXT("VelmoraContent="), Settings.ContentDir);
+	Settings.bVerbose = FParse::Param(CommandLine, TEXT("VelmoraVerbose"));
+	return Settings;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The launcher's own switches (the game reads its own switches itself):
+//   -VelmoraFrames=N      end after N frames
+//   -VelmoraSeconds=S     end after S seconds of frame time
+//   -VelmoraFixedStep=S   every frame advances exactly S seconds (tests);
+//                         frame time is real otherwise
+//   -VelmoraHeadless      no window (the default)
+//   -VelmoraWindowed      a window, when there is a display and a windowed
+//                         presenter; headless otherwise
+//   -VelmoraViewport=WxH  viewport size in pixels (1280x720)
+//   -VelmoraProject=Dir   project folder (Config/, and Content/ by default)
+//   -VelmoraContent=Dir   content folder
+//   -VelmoraVerbose       Verbose log records are written too
+// A value that does not read is ignored with a warning.
+
+#include "Core/Math/IntPoint.h"
+#include "Core/String.h"
+
+struct FLaunchSettings
+{
+	int32 MaxFrames = 0;
+	double MaxSeconds = 0;
+	double FixedStep = 0;
+	bool bWindowed = false;
+	FIntPoint ViewportSize{1280, 720};
+	FString ProjectDir;
+	FString ContentDir;
+	bool bVerbose = false;
+
+	static FLaunchSettings FromCommandLine(const TCHAR* CommandLine);
+	bool HasLimit() const { return MaxFrames > 0 || MaxSeconds > 0; }
+};
