@@ -1,0 +1,47 @@
+#pragma once
+// Stand-in for the engine's JSON readers: a reader holds the text that
+// FJsonSerializer::Deserialize parses. TJsonReaderFactory<>::Create takes an
+// FString (UTF-16); TJsonReaderFactory<UTF8CHAR>::Create takes UTF-8 bytes as
+// they come from the network or a file, and invalid UTF-8 makes the parse fail.
+
+#include "Core/SharedPointer.h"
+#include "Core/String.h"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+template <typename CharType = TCHAR>
+class TJsonReader
+{
+	static_assert(std::is_same_v<CharType, TCHAR> || std::is_same_v<CharType, UTF8CHAR>, "JSON is read from UTF-16 or UTF-8");
+
+public:
+	using FText = std::conditional_t<std::is_same_v<CharType, TCHAR>, FString, std::string>;
+
+	explicit TJsonReader(FText InText) : Text(std::move(InText)) {}
+
+	std::basic_string_view<CharType> View() const
+	{
+		if constexpr (std::is_same_v<CharType, TCHAR>)
+		{
+			return Text.View();
+		}
+		else
+		{
+			return std::string_view(Text);
+		}
+	}
+
+private:
+	FText Text;
+};
+
+template <typename CharType = TCHAR>
+struct TJsonReaderFactory
+{
+	static TSharedRef<TJsonReader<CharType>> Create(typename TJsonReader<CharType>::FText Text)
+	{
+		return MakeShared<TJsonReader<CharType>>(std::move(Text));
+	}
+};

@@ -1,0 +1,406 @@
+#include "Json/Private/JsonParser.h"
+
+#include "Json/Private/JsonArenaValues.h"
+#include "Json/Private/JsonKeyFold.h"
+#include "Json/Private/JsonNumber.h"
+
+#include <vector>
+
+namespace
+{
+FJsonValueBoolean TrueValue(true);
+FJsonValueBoolean FalseValue(false);
+FJsonValueNull NullValue;
+
+int32 HexDigit(uint32 C)
+{
+	if (C >= '0' && C <= '9') return int32(C - '0');
+	if (C >= 'a' && C <= 'f') return int32(C - 'a' + 10);
+	if (C >= 'A' && C <= 'F') return int32(C - 'A' + 10);
+	return -1;
+}
+}
+
+template <typename CharType>
+class TJsonParser
+{
+public:
+	TJsonParser(const CharType* Begin, const CharType* InEnd, FJsonArena& InArena)
+		: P(Begin), End(InEnd), Arena(InArena)
+	{
+		Elements.reserve(64);
+		Fields.reserve(64);
+	}
+
+	FJsonValue* ParseDocument()
+	{
+		SkipBlanks();
+		FJsonValue* Root = ParseValue();
+		SkipBlanks();
+		return P == End ? Root : nullptr;
+	}
+
+private:
+	struct FPendingField
+	{
+		std::u16string_view Key;
+		uint32 Prefilter;
+		FJsonValue* Value;
+	};
+
+	const CharType* P;
+	const CharType* End;
+	FJsonArena& Arena;
+	int32 Depth = 0;
+	std::vector<FJsonValue*> Elements;
+	std::vector<FPendingField> Fields;
+
+	static uint32 Unit(CharType C) { return uint32(std::make_unsigned_t<CharType>(C)); }
+
+	void SkipBlanks()
+	{
+		while (P != End && (*P == ' ' || *P == '\n' || *P == '\r' || *P == '\t'))
+		{
+			++P;
+		}
+	}
+
+	bool Take(CharType C)
+	{
+		if (P != End && *P == C)
+		{
+			++P;
+			return true;
+		}
+		return false;
+	}
+
+	FJsonValue* ParseValue()
+	{
+		if (P == End)
+		{
+			return nullptr;
+		}
+		switch (*P)
+		{
+		case '{': return ParseObject();
+		case '[': return ParseArray();
+		case '"': return ParseStringValue();
+		case 't': return ParseLiteral("true", &TrueValue);
+		case 'f': return ParseLiteral("false", &FalseValue);
+		case 'n': return ParseLiteral("null", &NullValue);
+		default: return ParseNumber();
+		}
+	}
+
+	FJsonValue* ParseLiteral(const char* Word, FJsonValue* Value)
+	{
+		for (const char* W = Word; *W; ++W, ++P)
+		{
+			if (P == End || Unit(*P) != uint32(*W))
+			{
+				return nullptr;
+			}
+		}
+		return Value;
+	}
+
+	FJsonValue* ParseNumber()
+	{
+		double Number = 0;
+		const CharType* After = JsonNumber::Scan(P, End, Number);
+		if (!After)
+		{
+			return nullptr;
+		}
+		P = After;
+		return Arena.New<FJsonValueNumber>(Number);
+	}
+
+	FJsonValue* ParseArray()
+	{
+		++P;
+		if (++Depth > JsonParser::MaxDepth)
+		{
+			return nullptr;
+		}
+		const size_t Mark = Elements.size();
+		SkipBlanks();
+		if (!Take(']'))
+		{
+			do
+			{
+				SkipBlanks();
+				FJsonValue* Element = ParseValue();
+				if (!Element)
+				{
+					return nullptr;
+				}
+				Elements.push_back(Element);
+				SkipBlanks();
+			} while (Take(','));
+			if (!Take(']'))
+			{
+				return nullptr;
+			}
+		}
+		FJsonValue* Node = FJsonArenaArray::Make(Arena, Elements.data() + Mark, int32(Elements.size() - Mark));
+		Elements.resize(Mark);
+		--Depth;
+		return Node;
+	}
+
+	FJsonValue* ParseObject()
+	{
+		++P;
+		if (++Depth > JsonParser::MaxDepth)
+		{
+			return nullptr;
+		}
+		const size_t Mark = Fields.size();
+		SkipBlanks();
+		if (!Take('}'))
+		{
+			do
+			{
+				SkipBlanks();
+				FPendingField Field;
+				if (!ParseKey(Field.Key))
+				{
+					return nullptr;
+				}
+				SkipBlanks();
+				if (!Take(':'))
+				{
+					return nullptr;
+				}
+				SkipBlanks();
+				Field.Value = ParseValue();
+				if (!Field.Value)
+				{
+					return nullptr;
+				}
+				Field.Prefilter = JsonKeyFold::Prefilter(Field.Key);
+				Fields.push_back(Field);
+				SkipBlanks();
+			} while (Take(','));
+			if (!Take('}'))
+			{
+				return nullptr;
+			}
+		}
+		FJsonArenaObject* Node = Arena.New<FJsonArenaObject>(Arena);
+		FJsonFieldList& List = Node->Object.Values;
+		List.ReserveParsed(int32(Fields.size() - Mark));
+		for (size_t Index = Mark; Index < Fields.size(); ++Index)
+		{
+			List.AddParsed(Fields[Index].Key, Fields[Index].Prefilter, Fields[Index].Value);
+		}
+		Fields.resize(Mark);
+		--Depth;
+		return Node;
+	}
+
+	FJsonValue* ParseStringValue()
+	{
+		const size_t Capacity = StringCapacity();
+		FJsonArenaString* Node = FJsonArenaString::Start(Arena, Capacity);
+		const int32 Length = DecodeString(Node->Data());
+		if (Length < 0)
+		{
+			return nullptr;
+		}
+		Node->Finish(Arena, Length);
+		return Node;
+	}
+
+	bool ParseKey(std::u16string_view& Out)
+	{
+		if (P == End || *P != '"')
+		{
+			return false;
+		}
+		const size_t Capacity = StringCapacity();
+		TCHAR* Text = static_cast<TCHAR*>(Arena.Allocate(Capacity * sizeof(TCHAR), alignof(TCHAR)));
+		const int32 Length = DecodeString(Text);
+		if (Length < 0)
+		{
+			return false;
+		}
+		Arena.ShrinkLast(Text, size_t(Length) * sizeof(TCHAR));
+		Out = std::u16string_view(Text, size_t(Length));
+		return true;
+	}
+
+	// Input units up to the closing quote: never fewer than the UTF-16 units they decode to.
+	size_t StringCapacity() const
+	{
+		const CharType* Q = P + 1;
+		while (Q != End && *Q != '"')
+		{
+			Q += (*Q == '\\' && End - Q > 1) ? 2 : 1;
+		}
+		return size_t(Q - P);
+	}
+
+	// Decodes the string at P (on its opening quote) into Out; the length, or -1 when invalid.
+	int32 DecodeString(TCHAR* Out)
+	{
+		TCHAR* Write = Out;
+		++P;
+		while (true)
+		{
+			if (P == End)
+			{
+				return -1;
+			}
+			const uint32 C = Unit(*P);
+			if (C == '"')
+			{
+				++P;
+				return int32(Write - Out);
+			}
+			if (C == '\\')
+			{
+				if (!DecodeEscape(Write))
+				{
+					return -1;
+				}
+			}
+			else if (C < 0x20)
+			{
+				return -1;
+			}
+			else if (C < 0x80)
+			{
+				*Write++ = TCHAR(C);
+				++P;
+			}
+			else if (!DecodeWide(Write))
+			{
+				return -1;
+			}
+		}
+	}
+
+	bool DecodeEscape(TCHAR*& Write)
+	{
+		++P;
+		if (P == End)
+		{
+			return false;
+		}
+		switch (Unit(*P))
+		{
+		case '"': *Write++ = u'"'; break;
+		case '\\': *Write++ = u'\\'; break;
+		case '/': *Write++ = u'/'; break;
+		case 'b': *Write++ = u'\b'; break;
+		case 'f': *Write++ = u'\f'; break;
+		case 'n': *Write++ = u'\n'; break;
+		case 'r': *Write++ = u'\r'; break;
+		case 't': *Write++ = u'\t'; break;
+		case 'u':
+		{
+			if (End - P < 5)
+			{
+				return false;
+			}
+			uint32 Code = 0;
+			for (int32 Index = 1; Index <= 4; ++Index)
+			{
+				const int32 Digit = HexDigit(Unit(P[Index]));
+				if (Digit < 0)
+				{
+					return false;
+				}
+				Code = Code * 16 + uint32(Digit);
+			}
+			*Write++ = TCHAR(Code);
+			P += 4;
+			break;
+		}
+		default:
+			return false;
+		}
+		++P;
+		return true;
+	}
+
+	// One character beyond ASCII.
+	bool DecodeWide(TCHAR*& Write);
+};
+
+template <>
+bool TJsonParser<char16_t>::DecodeWide(TCHAR*& Write)
+{
+	*Write++ = *P++;
+	return true;
+}
+
+template <>
+bool TJsonParser<char>::DecodeWide(TCHAR*& Write)
+{
+	const uint32 Lead = Unit(*P);
+	int32 Extra = 0;
+	uint32 Code = 0;
+	uint32 Min = 0;
+	if (Lead >= 0xC2 && Lead <= 0xDF) { Extra = 1; Code = Lead & 0x1F; Min = 0x80; }
+	else if (Lead >= 0xE0 && Lead <= 0xEF) { Extra = 2; Code = Lead & 0x0F; Min = 0x800; }
+	else if (Lead >= 0xF0 && Lead <= 0xF4) { Extra = 3; Code = Lead & 0x07; Min = 0x10000; }
+	else return false;
+	if (End - P <= Extra)
+	{
+		return false;
+	}
+	for (int32 Index = 1; Index <= Extra; ++Index)
+	{
+		const uint32 Next = Unit(P[Index]);
+		if ((Next & 0xC0) != 0x80)
+		{
+			return false;
+		}
+		Code = (Code << 6) | (Next & 0x3F);
+	}
+	if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+	{
+		return false;
+	}
+	P += Extra + 1;
+	if (Code < 0x10000)
+	{
+		*Write++ = TCHAR(Code);
+	}
+	else
+	{
+		Code -= 0x10000;
+		*Write++ = TCHAR(0xD800 + (Code >> 10));
+		*Write++ = TCHAR(0xDC00 + (Code & 0x3FF));
+	}
+	return true;
+}
+
+namespace
+{
+template <typename CharType>
+std::shared_ptr<FJsonValue> ParseText(const CharType* Begin, const CharType* End)
+{
+	const size_t Units = size_t(End - Begin);
+	// A document of objects and numbers takes about five bytes of nodes for each character
+	// of its text; room that stays unused is never touched.
+	const std::shared_ptr<FJsonArena> Document = std::make_shared<FJsonArena>(Units * 5 + 1024);
+	TJsonParser<CharType> Parser(Begin, End, *Document);
+	FJsonValue* Root = Parser.ParseDocument();
+	return Root ? Document->Share(Root) : nullptr;
+}
+}
+
+std::shared_ptr<FJsonValue> JsonParser::Parse(std::string_view Utf8)
+{
+	return ParseText(Utf8.data(), Utf8.data() + Utf8.size());
+}
+
+std::shared_ptr<FJsonValue> JsonParser::Parse(std::u16string_view Utf16)
+{
+	return ParseText(Utf16.data(), Utf16.data() + Utf16.size());
+}
