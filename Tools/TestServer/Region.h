@@ -1,0 +1,44 @@
+#pragma once
+
+// One region of the world: its layout, the enemies, objects, residents and
+// ground effects in it, and its event log. The layout is fixed per region id,
+// so every run of the server starts the same.
+
+#include "EventLog.h"
+#include "WorldTypes.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FRegion
+{
+	std::string Id;
+	std::string Name;
+	int64_t Run = 1;
+	int64_t Difficulty = 1;
+	FPoint Spawn;
+	std::vector<FHero> Residents;
+	std::vector<FEnemy> Enemies;
+	std::vector<FWorldObject> Objects;
+	std::vector<FSummon> Summons;
+	std::vector<FAreaEffect> Hazards;
+	std::vector<FAreaEffect> Traces;
+	FEventLog Events;
+
+	static FRegion Build(std::string_view Id, int64_t Run, int64_t Difficulty);
+	// The region ids a portal offers, three different ones besides this.
+	std::vector<std::string> PortalOffers() const;
+
+	// Ambient motion: roaming, respawns, residents' actions, ground effects;
+	// summons follow their owners in the world's tick.
+	void Animate(double Now);
+
+	FEnemy* FindEnemy(std::string_view Id);
+	FWorldObject* FindObject(std::string_view Id);
+	FHero* FindResident(std::string_view Id);
+	FEnemy* NearestLivingEnemy(FPoint Point, double Within);
+
+private:
+	void ActResident(FHero& Resident, double Now);
+};

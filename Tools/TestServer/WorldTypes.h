@@ -1,0 +1,139 @@
+#pragma once
+
+// The things of the simulated world. Positions are server points [a, b] in
+// metres, as the client reads them; times are world seconds.
+
+#include "JsonFields.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct FPoint
+{
+	double A = 0;
+	double B = 0;
+};
+
+// The largest coordinate the client accepts for an entity.
+constexpr double WorldLimit = 256;
+
+FJson PointJson(FPoint Point);
+// Two finite numbers, clamped into the world.
+bool ReadPoint(const FJson* Value, FPoint& Out);
+double Distance(FPoint From, FPoint To);
+FPoint StepTowards(FPoint From, FPoint To, double Step);
+FPoint Offset(FPoint Point, double A, double B);
+
+// A circle walked at a fixed speed: the roaming of enemies and residents.
+struct FOrbit
+{
+	FPoint Center;
+	double Radius = 0;
+	double Speed = 0; // radians per second, negative walks the other way
+	double Phase = 0;
+
+	FPoint At(double Time) const;
+};
+
+struct FItem
+{
+	std::string Uid;
+	std::string Kind;
+	std::string Rarity;
+	std::string Name;
+
+	FJson ToJson() const;
+};
+
+// An item flying out of a chest or a fallen enemy towards the hero's feet;
+// it goes into the inventory when its wait runs out.
+struct FPendingLoot
+{
+	FItem Item;
+	std::string ObjectId;
+	std::string Region;
+	int64_t Run = 0;
+	FPoint From;
+	FPoint To;
+	double Flight = 0.8;
+	double Remaining = 0;
+};
+
+struct FHero
+{
+	std::string Id;
+	std::string HeroClass;
+	std::string Name;
+	std::string Region;
+	FPoint Pos;
+	FPoint Target;
+	double Hp = 100;
+	double MaxHp = 100;
+	double Mana = 60;
+	double MaxMana = 60;
+	int64_t Level = 1;
+	int64_t Kills = 0;
+	bool bDead = false;
+	double RespawnAt = 0;
+	double PotionReadyAt = 0;
+	std::string Message;
+	FItem Weapon;
+	std::vector<std::string> ComponentSlots;
+	std::vector<FItem> Inventory;
+	std::vector<FPendingLoot> PendingLoot;
+	std::vector<std::string> PortalChoices;
+	// Residents walk their orbit and act on their own.
+	bool bResident = false;
+	FOrbit Roam;
+	double NextActionAt = 0;
+
+	bool IsMoving() const;
+	double WeaponRange() const;
+};
+
+struct FEnemy
+{
+	std::string Id;
+	std::string Kind;
+	std::string Name;
+	FOrbit Roam;
+	FPoint Pos;
+	double Hp = 0;
+	double MaxHp = 0;
+	int64_t Level = 1;
+	bool bDead = false;
+	bool bEngaged = false;
+	double RespawnAt = 0;
+	double NextAttackAt = 0;
+};
+
+struct FWorldObject
+{
+	std::string Id;
+	std::string Kind;
+	std::string Name;
+	FPoint Pos;
+	bool bUsed = false;
+};
+
+struct FSummon
+{
+	std::string Id;
+	std::string Kind;
+	std::string OwnerId;
+	std::string Color;
+	FOrbit Roam; // around the owner
+	FPoint Pos;
+	double EndsAt = 0; // 0: stays
+};
+
+// A hazard or a trace on the ground while Time lies in [StartsAt, EndsAt).
+struct FAreaEffect
+{
+	FPoint Pos;
+	double Radius = 1;
+	double StartsAt = 0;
+	double EndsAt = 0;
+};
