@@ -2,7 +2,11 @@
 #include "Core/Array.h"
 #include "Core/Char.h"
 
+// GCC 12 warns inside <regex> itself when optimising (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 
 struct FRegexPattern::FCompiled
