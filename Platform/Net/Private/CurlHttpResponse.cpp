@@ -1,0 +1,27 @@
+#include "Net/Private/CurlHttpResponse.h"
+
+FCurlHttpResponse::FCurlHttpResponse(int32 Code, TArray<TPair<FString, FString>> Headers, std::string Body)
+	: Code(Code), Headers(std::move(Headers)), Body(std::move(Body))
+{
+}
+
+FString FCurlHttpResponse::GetContentAsString() const
+{
+	FString Text;
+	FString::FromUtf8(Body, Text);
+	return Text;
+}
+
+FString FCurlHttpResponse::GetHeader(const FString& Name) const
+{
+	FString Joined;
+	bool bFound = false;
+	for (const TPair<FString, FString>& Header : Headers)
+	{
+		if (!Header.Key.Equals(Name, ESearchCase::IgnoreCase)) continue;
+		if (bFound) Joined += TEXT(", ");
+		Joined += Header.Value;
+		bFound = true;
+	}
+	return Joined;
+}

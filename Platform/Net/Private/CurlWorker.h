@@ -1,0 +1,52 @@
+#pragma once
+// The one thread that drives every HTTP transfer through a libcurl multi
+// handle. Other threads hand it commands; it wakes for them at once.
+
+#include "Core/SharedPointer.h"
+#include "Net/Private/CurlTransfer.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+class FCurlWorker
+{
+public:
+	FCurlWorker();
+	// Stops and joins the thread; transfers still running are dropped unreported.
+	~FCurlWorker();
+	FCurlWorker(const FCurlWorker&) = delete;
+	FCurlWorker& operator=(const FCurlWorker&) = delete;
+
+	void Add(TUniquePtr<FCurlTransfer> Transfer);
+	// Drops the transfer unreported.
+	void Cancel(uint64 Id);
+	void Consumed(uint64 Id, int64 Bytes);
+
+private:
+	enum class ECommand : uint8 { Add, Cancel, Consumed };
+	struct FCommand
+	{
+		ECommand Kind;
+		uint64 Id = 0;
+		int64 Bytes = 0;
+		TUniquePtr<FCurlTransfer> Transfer;
+	};
+
+	void Push(FCommand Command);
+	void Run();
+	// False once the thread is asked to stop.
+	bool RunCommands();
+	void Remove(uint64 Id);
+	void CompleteFinished();
+
+	CURLM* Multi = nullptr;
+	std::mutex Mutex;
+	std::vector<FCommand> Pending;
+	bool bStopping = false;
+	std::unordered_map<uint64, TUniquePtr<FCurlTransfer>> Transfers;
+	std::thread Thread;
+};
