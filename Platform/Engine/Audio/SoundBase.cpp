@@ -1,0 +1,5 @@
+#include "Engine/Audio/SoundBase.h"
+
+IMPLEMENT_VELMORA_CLASS(USoundBase, "/Script/Engine")
+{
+}
