@@ -1,7 +1,10 @@
 // Parse-to-DOM (including freeing it) and pretty writing of snapshot-like
 // documents, ours beside RapidJSON's Document and nlohmann::json, followed by
 // a table of MB/s (10^6 bytes of the condensed UTF-8 document per CPU second)
-// and the ratios. With --benchmark_repetitions the fastest repetition counts.
+// and the ratios. Ours parses the UTF-8 bytes; "ours UTF-16" parses the same
+// text from an FString, as a WebSocket message arrives. With
+// --benchmark_repetitions the fastest repetition counts; on a busy machine add
+// --benchmark_enable_random_interleaving=true.
 
 #include "SnapshotDocument.h"
 
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -41,7 +45,8 @@ std::vector<FSize>& Sizes()
 	return All;
 }
 
-const char* const Libraries[] = {"ours", "RapidJSON", "nlohmann"};
+const char* const Libraries[] = {"ours", "RapidJSON", "nlohmann", "ours UTF-16"};
+constexpr int LibraryCount = 4;
 const char* const Operations[] = {"parse", "pretty"};
 
 void ParseOurs(benchmark::State& State, const std::string& Text)
@@ -50,6 +55,17 @@ void ParseOurs(benchmark::State& State, const std::string& Text)
 	{
 		TSharedPtr<FJsonObject> Root;
 		const bool bParsed = FJsonSerializer::Deserialize(TJsonReaderFactory<UTF8CHAR>::Create(Text), Root);
+		benchmark::DoNotOptimize(bParsed);
+	}
+}
+
+void ParseOursUtf16(benchmark::State& State, const std::string& Text)
+{
+	const FString Wide(Text);
+	for (auto _ : State)
+	{
+		TSharedPtr<FJsonObject> Root;
+		const bool bParsed = FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Wide), Root);
 		benchmark::DoNotOptimize(bParsed);
 	}
 }
@@ -110,7 +126,9 @@ void PrettyNlohmann(benchmark::State& State, const std::string& Text)
 }
 
 using FBenchmark = void (*)(benchmark::State&, const std::string&);
-const FBenchmark Bodies[2][3] = {{ParseOurs, ParseRapidJson, ParseNlohmann}, {PrettyOurs, PrettyRapidJson, PrettyNlohmann}};
+// Pretty writing has no UTF-16 variant: ours always writes an FString.
+const FBenchmark Bodies[2][LibraryCount] = {
+	{ParseOurs, ParseRapidJson, ParseNlohmann, ParseOursUtf16}, {PrettyOurs, PrettyRapidJson, PrettyNlohmann, nullptr}};
 
 struct FKey
 {
@@ -164,8 +182,12 @@ void Register()
 	{
 		for (int Size = 0; Size < int(Sizes().size()); ++Size)
 		{
-			for (int Library = 0; Library < 3; ++Library)
+			for (int Library = 0; Library < LibraryCount; ++Library)
 			{
+				if (!Bodies[Operation][Library])
+				{
+					continue;
+				}
 				const std::string Name = std::string(Operations[Operation]) + "/" + Libraries[Library] + "/" + Sizes()[size_t(Size)].Label;
 				Names()[Name] = FKey{Operation, Size, Library};
 				const FBenchmark Body = Bodies[Operation][Library];
@@ -188,8 +210,8 @@ double Rate(int Operation, int Size, int Library)
 void PrintTable()
 {
 	std::printf("\nMB/s (10^6 bytes of the condensed UTF-8 document per CPU second)\n");
-	std::printf("%-8s %-10s %10s %10s %10s %14s %14s\n", "size", "operation", "ours", "RapidJSON", "nlohmann", "ours/nlohmann",
-		"ours/RapidJSON");
+	std::printf("%-8s %-10s %10s %10s %10s %14s %14s %12s\n", "size", "operation", "ours", "RapidJSON", "nlohmann", "ours/nlohmann",
+		"ours/RapidJSON", "ours UTF-16");
 	for (int Operation = 0; Operation < 2; ++Operation)
 	{
 		for (int Size = 0; Size < int(Sizes().size()); ++Size)
@@ -197,8 +219,13 @@ void PrintTable()
 			const double Ours = Rate(Operation, Size, 0);
 			const double Rapid = Rate(Operation, Size, 1);
 			const double Nlohmann = Rate(Operation, Size, 2);
-			std::printf("%-8s %-10s %10.1f %10.1f %10.1f %14.2f %14.2f\n", Sizes()[size_t(Size)].Label, Operations[Operation], Ours, Rapid,
+			std::printf("%-8s %-10s %10.1f %10.1f %10.1f %14.2f %14.2f", Sizes()[size_t(Size)].Label, Operations[Operation], Ours, Rapid,
 				Nlohmann, Nlohmann > 0 ? Ours / Nlohmann : 0.0, Rapid > 0 ? Ours / Rapid : 0.0);
+			if (Bodies[Operation][3])
+			{
+				std::printf(" %12.1f", Rate(Operation, Size, 3));
+			}
+			std::printf("\n");
 		}
 	}
 	std::printf("documents:");

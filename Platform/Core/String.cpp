@@ -598,9 +598,14 @@ FString FString::PrintfImpl(const TCHAR* Format, const FPrintfArg* Args, int32 C
 		const char Conversion = Fmt[Cursor++];
 		Pos = Cursor;
 
-		std::string Spec = "%" + Flags;
+		std::string Spec(1, '%');
+		Spec += Flags;
 		if (Width >= 0) Spec += std::to_string(Width);
-		if (Precision >= 0) Spec += "." + std::to_string(Precision);
+		if (Precision >= 0)
+		{
+			Spec += '.';
+			Spec += std::to_string(Precision);
+		}
 
 		FPrintfArg Arg{};
 		const bool bHave = TakeArg(Arg);

@@ -167,7 +167,8 @@ void FJsonFieldList::Put(std::u16string_view Key, std::shared_ptr<FJsonValue> Va
 		Field.Value = std::move(Value);
 		return;
 	}
-	Append(FJsonField(Key, Prefilter, std::move(Value), true));
+	Fields.emplace_back(Key, Prefilter, std::move(Value), true);
+	Appended();
 }
 
 bool FJsonFieldList::Remove(std::u16string_view Key)
@@ -205,13 +206,13 @@ void FJsonFieldList::AddParsed(std::u16string_view Key, uint32 Prefilter, FJsonV
 		Fields[size_t(Position)].Value = JsonUnowned(Value);
 		return;
 	}
-	Append(FJsonField(Key, Prefilter, JsonUnowned(Value), false));
+	Fields.emplace_back(Key, Prefilter, JsonUnowned(Value), false);
+	Appended();
 }
 
-void FJsonFieldList::Append(FJsonField&& Field)
+void FJsonFieldList::Appended()
 {
-	KeyMask |= JsonKeyFold::MaskBit(Field.Prefilter);
-	Fields.push_back(std::move(Field));
+	KeyMask |= JsonKeyFold::MaskBit(Fields.back().Prefilter);
 	// An index, once there, holds every field (the reader makes it before the first field).
 	if (Index && IndexSize >= IndexSizeFor(Num()))
 	{

@@ -117,7 +117,8 @@ private:
 	void AddParsed(std::u16string_view Key, uint32 Prefilter, FJsonValue* Value);
 
 	FJsonArena* Arena() const { return Fields.get_allocator().Arena; }
-	void Append(FJsonField&& Field);
+	// Brings the key mask and the index up to date with the field just added last.
+	void Appended();
 	static uint32 IndexSizeFor(int32 Count);
 	void ResetIndex(uint32 Size);
 	void IndexInsert(int32 Position);

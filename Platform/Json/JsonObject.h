@@ -5,7 +5,15 @@
 // mistyped field gives the default (or false for a TryGet, leaving Out as it
 // was), with the value conversions written at the top of JsonValue.h (a text
 // read of 17 gives "17", a number read of true gives 1 and of "2.5" gives 2.5).
-// Objects are not copied; share them. Game thread only.
+//
+// Objects are shared, never copied. An object handed out of a parsed document
+// keeps the whole document alive and can be changed like any other. A value
+// set into a parsed object that is, or through new arrays and objects holds, a
+// part of the same document is linked into the document instead of holding it
+// (the new arrays and objects on the way are copied), so a document never keeps
+// itself alive; a value changed to hold a part of a document after it was set
+// into that document does keep it alive. Reading one object from several
+// threads is fine while nobody changes it.
 
 #include "Core/Array.h"
 #include "Core/SharedPointer.h"

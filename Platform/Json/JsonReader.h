@@ -1,8 +1,11 @@
 #pragma once
-// Stand-in for the engine's JSON readers: a reader holds the text that
-// FJsonSerializer::Deserialize parses. TJsonReaderFactory<>::Create takes an
-// FString (UTF-16); TJsonReaderFactory<UTF8CHAR>::Create takes UTF-8 bytes as
-// they come from the network or a file, and invalid UTF-8 makes the parse fail.
+// Stand-in for the engine's JSON readers: a reader holds its own copy of the
+// text that FJsonSerializer::Deserialize parses (move the text in to spare the
+// copy). TJsonReaderFactory<>::Create takes an FString (UTF-16);
+// TJsonReaderFactory<UTF8CHAR>::Create takes UTF-8 bytes as they come from the
+// network or a file, and invalid UTF-8 anywhere makes the parse fail. A \u
+// escape gives its UTF-16 unit: an escaped pair becomes its character, a lone
+// surrogate stays a lone unit (the writer escapes it again, so it survives).
 
 #include "Core/SharedPointer.h"
 #include "Core/String.h"

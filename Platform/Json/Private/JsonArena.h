@@ -34,13 +34,6 @@ public:
 		return reinterpret_cast<void*>(Start);
 	}
 
-	// Room left in the current chunk after aligning for Align.
-	size_t Available(size_t Align) const
-	{
-		const uintptr_t Start = (Cursor + Align - 1) & ~(uintptr_t(Align) - 1);
-		return Start < End ? size_t(End - Start) : 0;
-	}
-
 	// Gives back the unused end of the allocation made last.
 	void ShrinkLast(void* Last, size_t Bytes) { Cursor = reinterpret_cast<uintptr_t>(Last) + Bytes; }
 

@@ -386,9 +386,9 @@ template <typename CharType>
 std::shared_ptr<FJsonValue> ParseText(const CharType* Begin, const CharType* End)
 {
 	const size_t Units = size_t(End - Begin);
-	// A document of objects and numbers takes about five bytes of nodes for each character
+	// A document of objects and numbers takes five to six bytes of nodes for each character
 	// of its text; room that stays unused is never touched.
-	const std::shared_ptr<FJsonArena> Document = std::make_shared<FJsonArena>(Units * 5 + 1024);
+	const std::shared_ptr<FJsonArena> Document = std::make_shared<FJsonArena>(Units * 6 + 1024);
 	TJsonParser<CharType> Parser(Begin, End, *Document);
 	FJsonValue* Root = Parser.ParseDocument();
 	return Root ? Document->Share(Root) : nullptr;

@@ -153,45 +153,58 @@ void FJsonPrinter::Array(const FJsonValue& Array)
 
 void FJsonPrinter::String(std::u16string_view Text)
 {
-	// At most six units for each one, and the quotes.
-	TCHAR* Write = Room(Text.size() * 6 + 2);
-	*Write++ = u'"';
+	Put(u'"');
+	// In pieces, each with room for the longest escape of every unit.
+	constexpr size_t Piece = 1024;
+	const TCHAR* P = Text.data();
 	const TCHAR* const End = Text.data() + Text.size();
-	for (const TCHAR* P = Text.data(); P != End; ++P)
+	while (P != End)
 	{
-		const TCHAR C = *P;
-		if (IsPlain(C))
+		const TCHAR* const PieceEnd = size_t(End - P) > Piece ? P + Piece : End;
+		TCHAR* Write = Room(size_t(PieceEnd - P) * 6 + 1);
+		for (; P < PieceEnd; ++P)
 		{
-			*Write++ = C;
-			continue;
+			const TCHAR C = *P;
+			if (IsPlain(C))
+			{
+				*Write++ = C;
+			}
+			else if (FChar::IsHighSurrogate(C) && P + 1 != End && FChar::IsLowSurrogate(P[1]))
+			{
+				*Write++ = C;
+				*Write++ = *++P;
+			}
+			else
+			{
+				Write = Escape(Write, C);
+			}
 		}
-		if (FChar::IsHighSurrogate(C) && P + 1 != End && FChar::IsLowSurrogate(P[1]))
-		{
-			*Write++ = C;
-			*Write++ = *++P;
-			continue;
-		}
-		*Write++ = u'\\';
-		switch (C)
-		{
-		case u'"': *Write++ = u'"'; break;
-		case u'\\': *Write++ = u'\\'; break;
-		case u'\b': *Write++ = u'b'; break;
-		case u'\f': *Write++ = u'f'; break;
-		case u'\n': *Write++ = u'n'; break;
-		case u'\r': *Write++ = u'r'; break;
-		case u'\t': *Write++ = u't'; break;
-		default:
-			*Write++ = u'u';
-			*Write++ = HexDigits[(C >> 12) & 0xF];
-			*Write++ = HexDigits[(C >> 8) & 0xF];
-			*Write++ = HexDigits[(C >> 4) & 0xF];
-			*Write++ = HexDigits[C & 0xF];
-			break;
-		}
+		Cursor = Write;
 	}
-	*Write++ = u'"';
-	Cursor = Write;
+	Put(u'"');
+}
+
+TCHAR* FJsonPrinter::Escape(TCHAR* Write, TCHAR C)
+{
+	*Write++ = u'\\';
+	switch (C)
+	{
+	case u'"': *Write++ = u'"'; break;
+	case u'\\': *Write++ = u'\\'; break;
+	case u'\b': *Write++ = u'b'; break;
+	case u'\f': *Write++ = u'f'; break;
+	case u'\n': *Write++ = u'n'; break;
+	case u'\r': *Write++ = u'r'; break;
+	case u'\t': *Write++ = u't'; break;
+	default:
+		*Write++ = u'u';
+		*Write++ = HexDigits[(C >> 12) & 0xF];
+		*Write++ = HexDigits[(C >> 8) & 0xF];
+		*Write++ = HexDigits[(C >> 4) & 0xF];
+		*Write++ = HexDigits[C & 0xF];
+		break;
+	}
+	return Write;
 }
 
 void FJsonPrinter::Number(double Number)

@@ -51,6 +51,7 @@ private:
 
 	void Array(const FJsonValue& Array);
 	void String(std::u16string_view Text);
+	static TCHAR* Escape(TCHAR* Write, TCHAR C);
 	void Number(double Number);
 	void Key(std::u16string_view Key);
 	bool Open(TCHAR Bracket);

@@ -83,8 +83,8 @@ TEST(JsonWriter, EscapesOnlyWhatMustBeEscaped)
 		{u"\b\f\r", TEXT("\"\\b\\f\\r\"")},
 		{u"a/b\u2028ß", TEXT("\"a/b\u2028ß\"")},
 		{u"\U0001F600", TEXT("\"\U0001F600\"")},
-		{std::u16string(1, char16_t(0xD83D)) + u"x", TEXT("\"\\ud83dx\"")},
-		{u"x" + std::u16string(1, char16_t(0xDE00)), TEXT("\"x\\ude00\"")},
+		{std::u16string{char16_t(0xD83D), u'x'}, TEXT("\"\\ud83dx\"")},
+		{std::u16string{u'x', char16_t(0xDE00)}, TEXT("\"x\\ude00\"")},
 	};
 	for (const auto& Case : Cases)
 	{
