@@ -7,8 +7,10 @@
 #include "Core/HAL/PlatformProcess.h"
 #include "Core/HAL/PlatformTime.h"
 #include "Core/Log.h"
+#include "Engine/Audio/AudioDevice.h"
 #include "Engine/Console/ConsoleManager.h"
 #include "Engine/GameFramework/GameModeBase.h"
+#include "Engine/GameFramework/PlayerController.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
 
@@ -44,6 +46,8 @@ void FEngineLoop::Tick()
 	FSlateApplication::Get().PumpEvents();        //     routed by the widget layer
 	FGameThreadTasks::RunPending();               // (2)
 	World->Tick(DeltaSeconds);                    // (3)
+	EndInputFrame();                              //     the frame's key edges end here
+	if (IAudioDevice* Audio = IAudioDevice::GetMain()) Audio->Advance(DeltaSeconds); // the frame's sound, paused or not
 	Viewport->Draw();                             // (4)
 	FSlateApplication::Get().Tick(DeltaSeconds);  // (5)
 	Presenter->Present(*Viewport);                // (6)
@@ -65,6 +69,12 @@ int32 FEngineLoop::Exit()
 	World = nullptr;
 	Viewport = nullptr;
 	return FPlatformMisc::GetRequestedExitStatus();
+}
+
+void FEngineLoop::EndInputFrame() const
+{
+	APlayerController* Controller = World->GetFirstPlayerController();
+	if (IsValid(Controller) && Controller->PlayerInput) Controller->PlayerInput->EndFrame();
 }
 
 float FEngineLoop::NextFrameDelta()

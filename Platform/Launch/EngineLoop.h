@@ -7,7 +7,8 @@
 // begin play. Tick is one frame:
 //   (1) platform events from the presenter
 //   (2) the game-thread task queue, in posting order
-//   (3) the world: timers, ticking actors in spawn order, life spans
+//   (3) the world: timers, ticking actors in spawn order, life spans; then
+//       the player input forgets the frame's presses and releases
 //   (4) the HUD draws on a canvas of the viewport's size
 //   (5) widgets tick and paint (the widget application joins here)
 //   (6) the presenter shows the frame
@@ -49,6 +50,7 @@ private:
 	double ElapsedSeconds = 0;
 	double LastFrameStart = 0;
 
+	void EndInputFrame() const;
 	float NextFrameDelta();
 	void WaitForFrameRateCap(double FrameStart) const;
 };

@@ -6,6 +6,7 @@
 #include "Core/Misc/CommandLine.h"
 #include "Core/Misc/Paths.h"
 #include "CoreUObject/Object.h"
+#include "Engine/Audio/HeadlessAudioDevice.h"
 #include "Engine/GameFramework/GameModeBase.h"
 #include "Engine/Modules/ModuleManager.h"
 #include "Launch/EngineLoop.h"
@@ -73,6 +74,9 @@ int32 VelmoraMain(int32 ArgC, char** ArgV)
 	ChooseFolders(Settings);
 	if (!StartPrimaryGameModule()) return 1;
 
+	// Outlives the loop, so sounds still playing when the world ends stop on it.
+	FHeadlessAudioDevice Audio;
+	const FMainAudioDeviceScope AudioScope(Audio);
 	FEngineLoop Loop(Settings, ChoosePresenter(Settings));
 	Loop.Init(ConfiguredGameMode());
 	UE_LOG(LogTemp, Display, TEXT("VELMORA_LOOP_STARTED target=%s viewport=%dx%d fixed_step=%g content=%s"),

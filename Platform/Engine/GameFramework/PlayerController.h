@@ -1,13 +1,24 @@
 #pragma once
 // Stand-in for the engine's player controller: the local player's actor. It
-// owns the camera manager (spawned with it) and the HUD, and says whether
-// the mouse cursor shows. It ticks, also while paused. Input state, input
-// modes and projection belong to the input layer.
+// owns the camera manager (spawned with it), the HUD and the player input,
+// and says whether the mouse cursor shows. It ticks, also while paused.
+//
+// Input: when spawned it installs itself as the widget layer's game-input
+// sink, so what no widget handles (and nothing in UI-only input mode)
+// reaches its player input. The engine loop ends the input frame after the
+// world's tick, so "just pressed" and "just released" hold for the frame in
+// which the event was pumped.
+//
+// View: projection goes through the camera manager's view point and field of
+// view over the world's viewport, in viewport pixels (FSceneView).
 
 #include "Engine/Camera/PlayerCameraManager.h"
+#include "Engine/Camera/SceneView.h"
 #include "Engine/GameFramework/Actor.h"
 #include "Engine/GameFramework/HUD.h"
 #include "Engine/GameFramework/Pawn.h"
+#include "Engine/Input/InputMode.h"
+#include "Engine/Input/PlayerInput.h"
 
 class APlayerController : public AActor
 {
@@ -19,6 +30,7 @@ public:
 	TSubclassOf<APlayerCameraManager> PlayerCameraManagerClass = APlayerCameraManager::StaticClass();
 	TObjectPtr<APlayerCameraManager> PlayerCameraManager;
 	TObjectPtr<AHUD> MyHUD;
+	TObjectPtr<UPlayerInput> PlayerInput;
 
 	void SetViewTarget(AActor* NewViewTarget);
 	// The blend time is accepted for the engine's call shape; the view changes at once.
@@ -34,5 +46,36 @@ public:
 	// Nothing is possessed here, so this is always null.
 	APawn* GetPawn() const { return nullptr; }
 
+	// Keys by the engine's key names; a name that is no key is never down.
+	bool IsInputKeyDown(const FKey& Key) const;
+	bool WasInputKeyJustPressed(const FKey& Key) const;
+	bool WasInputKeyJustReleased(const FKey& Key) const;
+	float GetInputAnalogKeyState(const FKey& Key) const;
+
+	// Viewport pixels; false without a viewport or with the pointer outside it.
+	bool GetMousePosition(float& LocationX, float& LocationY) const;
+	// 0 x 0 without a viewport.
+	void GetViewportSize(int32& SizeX, int32& SizeY) const;
+
+	// The view through the camera manager over the viewport; false without either.
+	bool GetSceneView(FSceneView& OutView) const;
+	// False for a point at or behind the camera. The flag is accepted for the
+	// engine's call shape: the one player's view is the whole viewport.
+	bool ProjectWorldLocationToScreen(const FVector& WorldLocation, FVector2D& ScreenLocation,
+		bool bPlayerViewportRelative = false) const;
+	// The ray from the camera through a viewport pixel, its direction a unit vector.
+	bool DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation, FVector& WorldDirection) const;
+	bool DeprojectMousePositionToWorld(FVector& WorldLocation, FVector& WorldDirection) const;
+
+	// Routing and focus of the widget layer, and the viewport's mouse hold.
+	void SetInputMode(const FInputModeDataBase& InData);
+	// Also shows or hides the platform cursor at once; the viewport keeps it
+	// in step with bShowMouseCursor every frame.
+	void SetShowMouseCursor(bool bShow);
+	virtual bool ShouldShowMouseCursor() const { return bShowMouseCursor; }
+
 	void PostInitializeComponents() override;
+
+private:
+	void InstallInputSink();
 };
