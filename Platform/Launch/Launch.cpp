@@ -10,6 +10,8 @@
 #include "Engine/GameFramework/GameModeBase.h"
 #include "Engine/Modules/ModuleManager.h"
 #include "Launch/EngineLoop.h"
+#include "Net/HttpModule.h"
+#include "Net/WebSocketsModule.h"
 #include "Launch/GameConfig.h"
 
 #ifndef VELMORA_PROJECT_DIR
@@ -85,6 +87,9 @@ int32 VelmoraMain(int32 ArgC, char** ArgV)
 	while (!Loop.ShouldExit()) Loop.Tick();
 	const int32 Frames = Loop.GetFrameCount();
 	const int32 Status = Loop.Exit();
+	// Transfers end before the module goes, so no late completion reaches it.
+	FHttpModule::Get().Shutdown();
+	FWebSocketsModule::Get().Shutdown();
 	FModuleManager::Get().UnloadModulesAtShutdown();
 	UE_LOG(LogTemp, Display, TEXT("VELMORA_LOOP_ENDED frames=%d exit_status=%d"), Frames, Status);
 	return Status;
