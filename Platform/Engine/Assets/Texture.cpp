@@ -1,0 +1,5 @@
+#include "Engine/Assets/Texture.h"
+
+IMPLEMENT_VELMORA_CLASS(UTexture, "/Script/Engine")
+{
+}

@@ -1,0 +1,5 @@
+#include "Engine/Components/DirectionalLightComponent.h"
+
+IMPLEMENT_VELMORA_CLASS(UDirectionalLightComponent, "/Script/Engine")
+{
+}

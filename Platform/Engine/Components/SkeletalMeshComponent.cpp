@@ -1,0 +1,168 @@
+#include "Engine/Components/SkeletalMeshComponent.h"
+
+#include "Core/Log.h"
+#include "Engine/GameFramework/Actor.h"
+
+#include <cmath>
+
+IMPLEMENT_VELMORA_CLASS(USkeletalMeshComponent, "/Script/Engine")
+{
+	VELMORA_PROPERTY(SkeletalMesh, Private);
+	VELMORA_PROPERTY(LeaderPoseComponent, Private);
+	VELMORA_PROPERTY(Animation, Private);
+}
+
+USkeletalMeshComponent::USkeletalMeshComponent()
+{
+	PrimaryComponentTick.bCanEverTick = true;
+}
+
+void USkeletalMeshComponent::SetSkeletalMesh(USkeletalMesh* NewMesh, bool)
+{
+	SkeletalMesh = NewMesh;
+	if (!FitsMesh(Animation))
+	{
+		Animation = nullptr;
+		Position = 0;
+		bPlaying = false;
+	}
+	UpdateComponentToWorld();
+}
+
+int32 USkeletalMeshComponent::GetNumMaterials() const
+{
+	const USkeletalMesh* Mesh = SkeletalMesh.Get();
+	return Mesh ? Mesh->GetMaterials().Num() : 0;
+}
+
+UMaterialInterface* USkeletalMeshComponent::GetMaterial(int32 ElementIndex) const
+{
+	if (UMaterialInterface* Override = GetOverrideMaterial(ElementIndex)) return Override;
+	const USkeletalMesh* Mesh = SkeletalMesh.Get();
+	return Mesh ? Mesh->GetMaterial(ElementIndex) : nullptr;
+}
+
+FBoxSphereBounds USkeletalMeshComponent::CalcBounds(const FTransform& LocalToWorld) const
+{
+	const USkeletalMesh* Mesh = SkeletalMesh.Get();
+	return Mesh ? Mesh->GetBounds().TransformBy(LocalToWorld) : Super::CalcBounds(LocalToWorld);
+}
+
+bool USkeletalMeshComponent::DoesSocketExist(FName InSocketName) const
+{
+	FTransform Unused;
+	return GetComponentSpaceSocket(InSocketName, Unused);
+}
+
+FTransform USkeletalMeshComponent::GetSocketTransform(FName InSocketName, ERelativeTransformSpace TransformSpace) const
+{
+	FTransform Local;
+	if (!GetComponentSpaceSocket(InSocketName, Local)) return Super::GetSocketTransform(InSocketName, TransformSpace);
+	if (TransformSpace == RTS_Component) return Local;
+	const FTransform World = Local * GetComponentTransform();
+	const AActor* Actor = GetOwner();
+	return TransformSpace == RTS_Actor && Actor ? World.GetRelativeTransform(Actor->GetActorTransform()) : World;
+}
+
+void USkeletalMeshComponent::SetLeaderPoseComponent(USkeletalMeshComponent* NewLeader, bool, bool)
+{
+	for (const USkeletalMeshComponent* Leader = NewLeader; Leader; Leader = Leader->GetLeaderPoseComponent())
+	{
+		if (Leader == this) return;
+	}
+	LeaderPoseComponent = NewLeader;
+}
+
+void USkeletalMeshComponent::PlayAnimation(UAnimationAsset* NewAnimToPlay, bool bInLooping)
+{
+	SetAnimationMode(EAnimationMode::AnimationSingleNode);
+	if (!AcceptsClip(NewAnimToPlay)) return;
+	SetAnimation(NewAnimToPlay);
+	Play(bInLooping);
+}
+
+void USkeletalMeshComponent::SetAnimation(UAnimationAsset* NewAnimToPlay)
+{
+	if (AnimationMode != EAnimationMode::AnimationSingleNode || !AcceptsClip(NewAnimToPlay)) return;
+	Animation = NewAnimToPlay;
+	Position = 0;
+	bPlaying = false;
+}
+
+void USkeletalMeshComponent::Play(bool bInLooping)
+{
+	if (AnimationMode != EAnimationMode::AnimationSingleNode || !Animation) return;
+	bLooping = bInLooping;
+	bPlaying = true;
+}
+
+void USkeletalMeshComponent::SetPlayRate(float Rate)
+{
+	if (std::isfinite(Rate)) PlayRate = Rate;
+}
+
+void USkeletalMeshComponent::SetPosition(float InPos, bool)
+{
+	Position = std::isfinite(InPos) ? FMath::Clamp(InPos, 0.f, ClipLength()) : 0.f;
+}
+
+void USkeletalMeshComponent::TickComponent(float DeltaTime)
+{
+	Super::TickComponent(DeltaTime);
+	if (!bPlaying || !Animation) return;
+	const float Length = ClipLength();
+	const float Next = Position + DeltaTime * PlayRate;
+	if (bLooping)
+	{
+		const float Wrapped = Length > 0 ? std::fmod(Next, Length) : 0.f;
+		Position = Wrapped < 0 ? Wrapped + Length : Wrapped;
+		return;
+	}
+	Position = FMath::Clamp(Next, 0.f, Length);
+	if ((PlayRate > 0 && Next >= Length) || (PlayRate < 0 && Next <= 0)) bPlaying = false;
+}
+
+const FReferenceSkeleton& USkeletalMeshComponent::RefSkeleton() const
+{
+	static const FReferenceSkeleton NoBones;
+	const USkeletalMesh* Mesh = SkeletalMesh.Get();
+	return Mesh ? Mesh->GetRefSkeleton() : NoBones;
+}
+
+// Without a mesh, or with a clip or mesh that names no skeleton, nothing stands against it.
+bool USkeletalMeshComponent::FitsMesh(const UAnimationAsset* Clip) const
+{
+	const USkeletalMesh* Mesh = SkeletalMesh.Get();
+	if (!Clip || !Mesh || !Clip->GetSkeleton() || !Mesh->GetSkeleton()) return true;
+	return Clip->GetSkeleton() == Mesh->GetSkeleton();
+}
+
+bool USkeletalMeshComponent::AcceptsClip(const UAnimationAsset* Clip) const
+{
+	if (FitsMesh(Clip)) return true;
+	UE_LOG(LogTemp, Warning, TEXT("VELMORA_ANIMATION_SKELETON_MISMATCH clip=%s mesh=%s"), SafeLogText(Clip->GetName()),
+		SafeLogText(SkeletalMesh->GetName()));
+	return false;
+}
+
+float USkeletalMeshComponent::ClipLength() const
+{
+	const UAnimationAsset* Clip = Animation.Get();
+	return Clip ? Clip->GetPlayLength() : 0.f;
+}
+
+bool USkeletalMeshComponent::GetComponentSpaceSocket(FName InSocketName, FTransform& Out) const
+{
+	const USkeletalMesh* Mesh = SkeletalMesh.Get();
+	if (!Mesh || InSocketName.IsNone()) return false;
+	const FReferenceSkeleton& Bones = Mesh->GetRefSkeleton();
+	if (const USkeletalMeshSocket* Socket = Mesh->FindSocket(InSocketName))
+	{
+		Out = Socket->GetSocketLocalTransform() * Bones.GetComponentSpaceTransform(Bones.FindBoneIndex(Socket->BoneName));
+		return true;
+	}
+	const int32 BoneIndex = Bones.FindBoneIndex(InSocketName);
+	if (BoneIndex == INDEX_NONE) return false;
+	Out = Bones.GetComponentSpaceTransform(BoneIndex);
+	return true;
+}
