@@ -7,6 +7,7 @@
 #include "Core/Misc/Paths.h"
 #include "CoreUObject/Object.h"
 #include "Engine/Audio/HeadlessAudioDevice.h"
+#include "Engine/Console/ConsoleManager.h"
 #include "Engine/GameFramework/GameModeBase.h"
 #include "Engine/Modules/ModuleManager.h"
 #include "Launch/EngineLoop.h"
@@ -73,6 +74,10 @@ int32 VelmoraMain(int32 ArgC, char** ArgV)
 	FCommandLine::Set(*FCommandLine::BuildFromArgV(ArgC, ArgV));
 	const FLaunchSettings Settings = FLaunchSettings::FromCommandLine(FCommandLine::Get());
 	if (Settings.bVerbose) FLog::SetVerboseEnabled(true);
+	if (Settings.MaxFPS > 0)
+	{
+		IConsoleManager::Get().FindConsoleVariable(TEXT("t.MaxFPS"))->Set(Settings.MaxFPS, ECVF_SetByCommandline);
+	}
 	ChooseFolders(Settings);
 	if (!StartPrimaryGameModule()) return 1;
 

@@ -52,6 +52,7 @@ FLaunchSettings FLaunchSettings::FromCommandLine(const TCHAR* CommandLine)
 	ReadPositive(CommandLine, TEXT("VelmoraFrames="), Settings.MaxFrames);
 	ReadPositive(CommandLine, TEXT("VelmoraSeconds="), Settings.MaxSeconds);
 	ReadPositive(CommandLine, TEXT("VelmoraFixedStep="), Settings.FixedStep);
+	ReadPositive(CommandLine, TEXT("VelmoraMaxFPS="), Settings.MaxFPS);
 	ReadViewport(CommandLine, Settings.ViewportSize);
 	Settings.bWindowed = FParse::Param(CommandLine, TEXT("VelmoraWindowed")) && !FParse::Param(CommandLine, TEXT("VelmoraHeadless"));
 	FParse::Value(CommandLine, TEXT("VelmoraProject="), Settings.ProjectDir);

@@ -4,6 +4,7 @@
 //   -VelmoraSeconds=S     end after S seconds of frame time
 //   -VelmoraFixedStep=S   every frame advances exactly S seconds (tests);
 //                         frame time is real otherwise
+//   -VelmoraMaxFPS=N      caps real-time frames at N per second (t.MaxFPS)
 //   -VelmoraHeadless      no window (the default)
 //   -VelmoraWindowed      a window, when there is a display and a windowed
 //                         presenter; headless otherwise
@@ -21,6 +22,7 @@ struct FLaunchSettings
 	int32 MaxFrames = 0;
 	double MaxSeconds = 0;
 	double FixedStep = 0;
+	float MaxFPS = 0;
 	bool bWindowed = false;
 	FIntPoint ViewportSize{1280, 720};
 	FString ProjectDir;
