@@ -1,10 +1,15 @@
 #include "SkarvelKlang.h"
 
 #include "Automation/AutomationTest.h"
+#include "SkarvelKlangPlayer.h"
+#include "SkarvelSettings.h"
 
 #include <cmath>
+#include <limits>
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSkarvelKlangTest, "Velmora.Audio.EigeneToene",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSkarvelMischungTest, "Velmora.Audio.Mischpult",
 	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 namespace
@@ -294,5 +299,63 @@ bool FSkarvelKlangTest::RunTest(const FString& /*Parameters*/)
 	PruefeKampf(*this);
 	PruefeUmgebung(*this);
 	PruefeMessung(*this);
+	return true;
+}
+
+namespace
+{
+using EKlangArt = FSkarvelKlang::EKlangArt;
+using ERegler = FSkarvelKlangPlayer::ERegler;
+
+void PruefeFaktor(FAutomationTestBase& Test)
+{
+	Test.TestEqual(TEXT("139 volle Lautstaerke bleibt 1"), FSkarvelKlangPlayer::Faktor(100.f), 1.f);
+	Test.TestEqual(TEXT("139 0 Prozent ist stumm"), FSkarvelKlangPlayer::Faktor(0.f), 0.f);
+	Test.TestEqual(TEXT("139 die Haelfte ist die Haelfte"), FSkarvelKlangPlayer::Faktor(50.f), 0.5f);
+	Test.TestEqual(TEXT("139 eine unlesbare Zahl wird voll, nicht stumm"),
+		FSkarvelKlangPlayer::Faktor(std::numeric_limits<float>::quiet_NaN()), 1.f);
+	Test.TestEqual(TEXT("139 ein Wert ausserhalb wird begrenzt"), FSkarvelKlangPlayer::Faktor(250.f), 1.f);
+}
+
+void PruefeRegler(FAutomationTestBase& Test)
+{
+	const auto Regler = [](EKlangArt Art) { return int32(FSkarvelKlangPlayer::ReglerFuer(Art)); };
+	Test.TestEqual(TEXT("139 Schritt laeuft ueber Effekte"), Regler(EKlangArt::Schritt), int32(ERegler::Effekte));
+	Test.TestEqual(TEXT("139 Zauber laeuft ueber Effekte"), Regler(EKlangArt::Zauber), int32(ERegler::Effekte));
+	Test.TestEqual(TEXT("139 Kampf laeuft ueber Effekte"), Regler(EKlangArt::Kampf), int32(ERegler::Effekte));
+	Test.TestEqual(TEXT("105 Umgebung hat einen eigenen Regler"), Regler(EKlangArt::Umgebung), int32(ERegler::Umgebung));
+
+	FSkarvelSettings Werte;
+	Werte.LautEffekte = 40.f;
+	Test.TestTrue(TEXT("139 Effektregler senkt den Schritt"), FSkarvelKlangPlayer::Lautstaerke(Werte, EKlangArt::Schritt) < 1.f);
+	Werte.LautUmgebung = 100.f;
+	Test.TestTrue(TEXT("105 der Umgebungsregler heilt ihn nicht wieder"),
+		FSkarvelKlangPlayer::Lautstaerke(Werte, EKlangArt::Schritt) < 1.f);
+	Werte.LautMusik = 0.f;
+	Test.TestEqual(TEXT("139 die Musik regelt die Umgebung nicht"), FSkarvelKlangPlayer::Lautstaerke(Werte, EKlangArt::Umgebung), 1.f);
+}
+
+void PruefeSchalter(FAutomationTestBase& Test)
+{
+	FSkarvelSettings Aus;
+	Aus.bUntergrundschritte = false;
+	Aus.bUmgebungston = false;
+	const FSkarvelSettings An;
+	Test.TestFalse(TEXT("106 ausgeschaltete Untergrundschritte"), FSkarvelKlangPlayer::Erlaubt(Aus, EKlangArt::Schritt));
+	Test.TestTrue(TEXT("106 eingeschaltete Untergrundschritte"), FSkarvelKlangPlayer::Erlaubt(An, EKlangArt::Schritt));
+	Test.TestFalse(TEXT("105 ausgeschalteter Umgebungston"), FSkarvelKlangPlayer::Erlaubt(Aus, EKlangArt::Umgebung));
+	Test.TestTrue(TEXT("105 eingeschalteter Umgebungston"), FSkarvelKlangPlayer::Erlaubt(An, EKlangArt::Umgebung));
+	Test.TestTrue(TEXT("106 der Anknopf nimmt den Zaubern nichts weg"), FSkarvelKlangPlayer::Erlaubt(Aus, EKlangArt::Zauber));
+	Test.TestTrue(TEXT("105 derselbe Anknopf laesst den Kampf leben"), FSkarvelKlangPlayer::Erlaubt(Aus, EKlangArt::Kampf));
+	Test.TestEqual(TEXT("ausgeschaltet heisst 0, nicht 'leiser'"), FSkarvelKlangPlayer::Lautstaerke(Aus, EKlangArt::Schritt), 0.f);
+	Test.TestEqual(TEXT("Umgebungston aus heisst ebenfalls 0"), FSkarvelKlangPlayer::Lautstaerke(Aus, EKlangArt::Umgebung), 0.f);
+}
+} // namespace
+
+bool FSkarvelMischungTest::RunTest(const FString& /*Parameters*/)
+{
+	PruefeFaktor(*this);
+	PruefeRegler(*this);
+	PruefeSchalter(*this);
 	return true;
 }
