@@ -11,6 +11,7 @@
 #include "SkarvelTarget.h"
 
 class ACameraActor;
+class APlayerController;
 class ASkarvelServerConnection;
 class SEditableTextBox;
 class SSkarvelGameUI;
@@ -82,3 +83,8 @@ public:
 	TArray<FString> SeenHints;
 	double ShownLevel = 0;
 };
+
+// Game and widgets share the input, the mouse is neither locked nor hidden
+// while captured, the focus goes to the widget or else to the game viewport,
+// and the cursor shows. A null controller changes nothing.
+void SetSkarvelInputMode(APlayerController* Controller, TSharedPtr<SWidget> Widget);

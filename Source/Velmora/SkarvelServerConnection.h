@@ -43,6 +43,11 @@ public:
 	void Command(const FString& Kind, const TSharedPtr<FJsonObject>& Data);
 	void Send(const TSharedPtr<FJsonObject>& Message);
 
+	// Whether a rejection with this code starts the forced update check: only
+	// "update_required", with the profile enabled, once per run, and never
+	// while a check runs.
+	static bool ShouldForceUpdate(const FString& Code, bool bProfileEnabled, bool bAlreadyForced, bool bChecking);
+
 	// The account and proposals API.
 	void Login(const FString& UserName, const FString& Password, bool bRegister);
 	void RestoreProfile();
@@ -117,6 +122,9 @@ public:
 	TSharedPtr<IWebSocket> Socket;
 	int64 CommandSeq = 0;
 	int64 LastSeq = 0;
+	// The last accepted seq as it came, so that a fractional seq is compared
+	// untruncated (5.5 is not accepted twice, 5.2 not after 5.5).
+	double LastExactSeq = 0;
 	bool bNetworkProbe = false;
 	bool bDungeonProbe = false;
 	bool bProbeProposalSent = false;
@@ -148,6 +156,18 @@ public:
 
 private:
 	void RequestProposals(const FString& Detail, bool bSubmit);
+
+	// The socket's events and the server's messages.
+	void BindSocket(const FString& Token, const FString& ContentId);
+	void SendHello(const FString& Token, const FString& ContentId);
+	void Welcome();
+	void Reject(const FString& Code);
+	void AcceptSnapshot(const FJsonObject& Message);
+	void MeasureRoundTrip(double Now);
+	void TakeAreaKey();
+	void TakeSelf();
+	void ConnectionFailed();
+	void SocketClosed(int32 StatusCode);
 
 	void ProbeGameplay();
 	void ProbeDungeon();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace
 {
@@ -36,18 +37,21 @@ FHero Resident(std::string Id, std::string HeroClass, std::string Name, FOrbit R
 	return Result;
 }
 
+// The names the game data gives its regions.
 std::string RegionName(std::string_view Id)
 {
-	if (Id == "ash")
+	static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> Names = {{
+		{"ash", "Aschefeld"}, {"frost", "Frostgrat"}, {"crypt", "Gruftgewölbe"}, {"mine", "Alte Mine"},
+		{"bog", "Nebelmoor"}, {"grove", "Dornenhain"}, {"spore", "Sporenhöhle"},
+	}};
+	for (const auto& [Known, Name] : Names)
 	{
-		return "Aschefeld";
+		if (Known == Id)
+		{
+			return std::string(Name);
+		}
 	}
-	std::string Name(Id);
-	if (!Name.empty() && Name[0] >= 'a' && Name[0] <= 'z')
-	{
-		Name[0] = static_cast<char>(Name[0] - 'a' + 'A');
-	}
-	return Name;
+	return std::string(Id);
 }
 
 // The start region: enemy "0" waits a few metres south-west of the spawn, the

@@ -146,6 +146,7 @@ void FWorld::TickHero(FHero& Hero, double Seconds)
 		return;
 	}
 	Hero.Pos = StepTowards(Hero.Pos, Hero.Target, HeroSpeed * Seconds);
+	Hero.Explored[Hero.Region].Reveal(Hero.Pos);
 	Hero.Mana = std::min(Hero.MaxMana, Hero.Mana + ManaPerSecond * Seconds);
 	for (FPendingLoot& Loot : Hero.PendingLoot)
 	{

@@ -1,5 +1,7 @@
 #include "WorldTypes.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,6 +50,60 @@ FPoint FOrbit::At(double Time) const
 {
 	const double Angle = Phase + Speed * Time;
 	return Offset(Center, Radius * std::cos(Angle), Radius * std::sin(Angle));
+}
+
+namespace
+{
+// The cell a point lies in: each coordinate to the nearest whole number, halves upward.
+int CellOf(double Coordinate)
+{
+	return static_cast<int>(std::floor(Coordinate + 0.5));
+}
+
+// Every cell of the grid within sight of the point.
+template <typename F>
+void ForCellsInSight(FPoint Centre, F&& Visit)
+{
+	const int CentreX = CellOf(Centre.A);
+	const int CentreY = CellOf(Centre.B);
+	const int Reach = static_cast<int>(FExploration::SightRadius);
+	for (int Y = std::max(CentreY - Reach, FExploration::OriginY); Y <= std::min(CentreY + Reach, FExploration::OriginY + FExploration::Height - 1); ++Y)
+	{
+		for (int X = std::max(CentreX - Reach, FExploration::OriginX); X <= std::min(CentreX + Reach, FExploration::OriginX + FExploration::Width - 1); ++X)
+		{
+			if (std::hypot(X - Centre.A, Y - Centre.B) <= FExploration::SightRadius)
+			{
+				Visit(static_cast<size_t>(FExploration::Width * (Y - FExploration::OriginY) + (X - FExploration::OriginX)));
+			}
+		}
+	}
+}
+
+std::string Base64(const std::vector<uint8_t>& Bytes)
+{
+	std::string Text(4 * ((Bytes.size() + 2) / 3) + 1, '\0');
+	const int Length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(Text.data()), Bytes.data(), static_cast<int>(Bytes.size()));
+	Text.resize(static_cast<size_t>(std::max(Length, 0)));
+	return Text;
+}
+}
+
+FExploration::FExploration()
+	: Explored(static_cast<size_t>(Width * Height + 7) / 8, 0)
+{
+}
+
+void FExploration::Reveal(FPoint Centre)
+{
+	ForCellsInSight(Centre, [this](size_t Cell) { Explored[Cell / 8] |= static_cast<uint8_t>(1u << (Cell % 8)); });
+}
+
+FJson FExploration::ToJson(const std::string& Instance, const std::string& Layout, FPoint Centre) const
+{
+	std::vector<uint8_t> Visible(Explored.size(), 0);
+	ForCellsInSight(Centre, [&](size_t Cell) { Visible[Cell / 8] |= Explored[Cell / 8] & static_cast<uint8_t>(1u << (Cell % 8)); });
+	return {{"schema", 1}, {"instance", Instance}, {"layout", Layout}, {"size", {Width, Height}}, {"origin", {OriginX, OriginY}},
+		{"explored", Base64(Explored)}, {"visible", Base64(Visible)}};
 }
 
 FJson FItem::ToJson() const

@@ -37,6 +37,30 @@ struct FOrbit
 	FPoint At(double Time) const;
 };
 
+// The cells of one region a hero has seen, one metre each and centred on whole
+// coordinates, and the snapshot's "exploration" object built from them: a
+// fixed grid around the region's centre, the explored and the visible cells
+// as bit planes in standard Base64 (bit i of the plane is cell
+// W * (y - OY) + (x - OX), counted from the lowest bit of each byte).
+class FExploration
+{
+public:
+	static constexpr int Width = 48;
+	static constexpr int Height = 48;
+	static constexpr int OriginX = -24;
+	static constexpr int OriginY = -24;
+	static constexpr double SightRadius = 6;
+
+	FExploration();
+	// Marks the cells within sight of the point as explored.
+	void Reveal(FPoint Centre);
+	// Visible are the explored cells within sight of the point.
+	FJson ToJson(const std::string& Instance, const std::string& Layout, FPoint Centre) const;
+
+private:
+	std::vector<uint8_t> Explored;
+};
+
 struct FItem
 {
 	std::string Uid;
@@ -84,6 +108,8 @@ struct FHero
 	std::vector<FItem> Inventory;
 	std::vector<FPendingLoot> PendingLoot;
 	std::vector<std::string> PortalChoices;
+	// By region id.
+	std::map<std::string, FExploration> Explored;
 	// Residents walk their orbit and act on their own.
 	bool bResident = false;
 	FOrbit Roam;

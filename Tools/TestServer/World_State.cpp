@@ -1,5 +1,7 @@
 #include "World.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 
 namespace
@@ -54,6 +56,40 @@ FJson EffectsJson(const std::vector<FAreaEffect>& Effects, double Now)
 	return List;
 }
 
+// The region's layout identity: the SHA-256 of its id, in hexadecimal.
+std::string LayoutOf(const std::string& RegionId)
+{
+	unsigned char Digest[EVP_MAX_MD_SIZE];
+	unsigned int Length = 0;
+	EVP_Digest(RegionId.data(), RegionId.size(), Digest, &Length, EVP_sha256(), nullptr);
+	static constexpr char Hex[] = "0123456789abcdef";
+	std::string Text;
+	for (unsigned int Index = 0; Index < Length; ++Index)
+	{
+		Text += Hex[Digest[Index] >> 4];
+		Text += Hex[Digest[Index] & 0xf];
+	}
+	return Text;
+}
+
+// Harder runs name a modifier, as the HUD's modifier line reads them.
+FJson ModifiersJson(const FRegion& Region)
+{
+	return Region.Difficulty > 1 ? FJson::array({"resilient"}) : FJson::array();
+}
+
+// Beyond the start region enemy "0" guards the run: the boss bar follows it while it lives.
+FJson BossJson(const FRegion& Region)
+{
+	if (Region.Id == "ash" || Region.Enemies.empty() || Region.Enemies.front().bDead)
+	{
+		return nullptr;
+	}
+	const FEnemy& Guard = Region.Enemies.front();
+	return {{"name", "Wächter"}, {"hp", Guard.Hp}, {"hp_max", Guard.MaxHp}, {"phase", Guard.Hp * 2 > Guard.MaxHp ? 1 : 2},
+		{"phases", 2}};
+}
+
 template <typename T, typename F>
 FJson ListJson(const std::vector<T>& Things, F&& ToJson)
 {
@@ -97,7 +133,11 @@ FJson FWorld::BuildState(std::string_view HeroId) const
 			Landmarks.push_back({{"id", Object.Id}, {"name", Object.Name}, {"discovered", true}, {"pos", PointJson(Object.Pos)}});
 		}
 	}
-	return {
+	static const FExploration Unseen;
+	const auto Seen = Hero.Explored.find(Region.Id);
+	const FExploration& Exploration = Seen != Hero.Explored.end() ? Seen->second : Unseen;
+	const std::string MapInstance = std::string(FWorld::Instance) + ":" + Region.Id + ":" + std::to_string(Region.Run);
+	FJson State = {
 		{"self", SelfJson(Hero)},
 		{"players", Players},
 		{"enemies", ListJson(Region.Enemies, EnemyJson)},
@@ -115,7 +155,14 @@ FJson FWorld::BuildState(std::string_view HeroId) const
 		{"party", Party},
 		{"landmarks", Landmarks},
 		{"regions", RegionsJson(Hero)},
+		{"area_modifiers", ModifiersJson(Region)},
+		{"exploration", Exploration.ToJson(MapInstance, LayoutOf(Region.Id), Hero.Pos)},
 	};
+	if (const FJson Boss = BossJson(Region); !Boss.is_null())
+	{
+		State["boss"] = Boss;
+	}
+	return State;
 }
 
 FJson FWorld::SelfJson(const FHero& Hero) const

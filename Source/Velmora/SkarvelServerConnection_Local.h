@@ -1,0 +1,14 @@
+#pragma once
+// What the connection's source files share and nobody else needs.
+
+#include "Core/Math/Vector.h"
+#include "Core/SharedPointer.h"
+#include "Json/JsonObject.h"
+
+namespace SkarvelServerConnectionLocal
+{
+// The entry's "pos" [a, b] in metres as a world position in centimetres,
+// (-100·b, 100·a, 0). Only two finite numbers within 256 m of the origin
+// count; otherwise false, and the vector stays as it was.
+bool Position(const TSharedPtr<FJsonObject>& Entry, FVector& OutWorld);
+}
