@@ -58,6 +58,7 @@ bool FCurlHttpRequest::ProcessRequest()
 	TransferId = Running->Start(SharedThis(this), MakeSettings());
 	if (TransferId == 0) return false;
 	Manager = Running;
+	if (FHttpModule::Get().StartObserver) FHttpModule::Get().StartObserver(SharedThis(this));
 	return true;
 }
 

@@ -82,13 +82,15 @@ TEST_F(FConnectionTest, ProbeLogsInWithTheProbeCredentials)
 	SetEnv(TEXT("SKARVEL_NETWORK_PROBE"), TEXT("1"));
 	SetEnv(TEXT("SKARVEL_TEST_USERNAME"), TEXT("sonde"));
 	SetEnv(TEXT("SKARVEL_TEST_PASSWORD"), TEXT("pw"));
+	// A closed local port: the login request is started, nobody answers it.
+	SetEnv(TEXT("SKARVEL_API_URL"), TEXT("http://127.0.0.1:9"));
 
 	ASkarvelServerConnection* Connection = Spawn();
 	EXPECT_TRUE(Connection->bNetworkProbe);
 	EXPECT_TRUE(Connection->bLoginRequested);
-	EXPECT_EQ(Connection->ApiUrl, FString(VELMORA_API_ORIGIN));
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Bitte mit deinem Spielkonto anmelden")));
-	EXPECT_TRUE(Connection->bLoginFormNeeded());
+	EXPECT_EQ(Connection->ApiUrl, FString(TEXT("http://127.0.0.1:9")));
+	EXPECT_TRUE(Connection->bBusy);
+	EXPECT_EQ(Connection->StatusText, FString(TEXT("Anmeldung wird geprüft ...")));
 }
 
 TEST_F(FConnectionTest, ProbeWithoutCredentialsAsksForThem)
