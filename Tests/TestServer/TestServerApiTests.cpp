@@ -1,7 +1,7 @@
 // The HTTP API: accounts, tokens and proposals, over plain HTTP and TLS.
 
 #include "ServerTest.h"
-#include "TempFolder.h"
+#include "TestCertificates.h"
 
 namespace
 {
@@ -152,16 +152,11 @@ TEST_F(TestServerApi, HttpFaultsStandInForTheApiReply)
 
 TEST_F(TestServerApi, TlsServesHttpsAndWssWithTheGivenCertificate)
 {
-	FTempFolder Folder;
-	ASSERT_FALSE(Folder.Path().empty());
-	const std::string Cert = Folder.Path() + "/cert.pem";
-	const std::string Key = Folder.Path() + "/key.pem";
-	ASSERT_EQ(RunProgram({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", Key, "-out", Cert, "-days", "1",
-				  "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}),
-		0);
-	StartServer({"--tls-cert", Cert, "--tls-key", Key});
+	const FTestCertificates Certificates;
+	ASSERT_TRUE(Certificates.IsReady());
+	StartServer({"--tls-cert", Certificates.Trusted().CertificateFile, "--tls-key", Certificates.Trusted().KeyFile});
 
-	CaFile = Cert;
+	CaFile = Certificates.CaFile();
 	const std::string SessionToken = Register("sicher");
 	EXPECT_FALSE(SessionToken.empty());
 	FTestSocket Socket;

@@ -29,20 +29,11 @@ protected:
 		ASSERT_TRUE(Server.Start());
 	}
 
-	FClientRun::FVariables ServerAddresses() const
+	// The server's addresses, and the profile in the run's folder.
+	FClientVariables ServerAddresses() const
 	{
-		return {{"SKARVEL_API_URL", Server.Origin().ToUtf8()}, {"SKARVEL_WS_URL", Server.GameUrl().ToUtf8()}};
-	}
-
-	bool LogHolds(const FString& Text) const { return FString(Client.Log()).Contains(Text, ESearchCase::CaseSensitive); }
-	int32 LogCount(const char* Line) const
-	{
-		int32 Count = 0;
-		for (size_t At = Client.Log().find(Line); At != std::string::npos; At = Client.Log().find(Line, At + 1))
-		{
-			++Count;
-		}
-		return Count;
+		return {{"SKARVEL_API_URL", Server.Origin().ToUtf8()}, {"SKARVEL_WS_URL", Server.GameUrl().ToUtf8()},
+			{"SKARVEL_PROFILE_TEST_ROOT", Client.ProfileFolder()}};
 	}
 
 	TSharedPtr<FJsonObject> SavedProfile() const
@@ -86,11 +77,11 @@ TEST_F(FAccountEndToEndTest, SavedAccountIsCheckedAtStartAndJoins)
 	Client.PlantProfile(R"({"token": ")" + Token.ToUtf8() + R"(", "zoom": 3})");
 	Server.ResetRecording();
 
-	const int Status = Client.Run(3, ServerAddresses());
-	ASSERT_FALSE(LogHolds(Token)) << "the token must not reach the log";
-	EXPECT_EQ(Status, 0) << Client.Log();
-	EXPECT_EQ(LogCount("SKARVEL_PROFILE_RESTORED"), 1) << Client.Log();
-	EXPECT_EQ(LogCount("SKARVEL_SERVER_JOINED"), 1) << Client.Log();
+	const FClientResult Run = Client.Run(ServerAddresses(), 3);
+	ASSERT_FALSE(Run.Logged(Token.ToUtf8())) << "the token must not reach the log";
+	EXPECT_EQ(Run.ExitStatus, 0) << Run.Log;
+	EXPECT_EQ(Run.Count("SKARVEL_PROFILE_RESTORED"), 1) << Run.Log;
+	EXPECT_EQ(Run.Count("SKARVEL_SERVER_JOINED"), 1) << Run.Log;
 
 	const TArray<FRecordedRequest> Sent = Server.Recorded();
 	ASSERT_EQ(Sent.Num(), 1);
@@ -116,11 +107,11 @@ TEST_F(FAccountEndToEndTest, ExpiredSavedAccountIsClearedFromTheProfileFile)
 	Client.PlantProfile(R"({"token": ")" + Token.ToUtf8() + R"(", "account": {"username": "dora"}, "zoom": 3})");
 	Server.ResetRecording();
 
-	const int Status = Client.Run(2, ServerAddresses());
-	ASSERT_FALSE(LogHolds(Token)) << "the token must not reach the log";
-	EXPECT_EQ(Status, 0) << Client.Log();
-	EXPECT_EQ(LogCount("SKARVEL_PROFILE_RESTORED"), 0);
-	EXPECT_EQ(LogCount("SKARVEL_SERVER_JOINED"), 0);
+	const FClientResult Run = Client.Run(ServerAddresses(), 2);
+	ASSERT_FALSE(Run.Logged(Token.ToUtf8())) << "the token must not reach the log";
+	EXPECT_EQ(Run.ExitStatus, 0) << Run.Log;
+	EXPECT_EQ(Run.Count("SKARVEL_PROFILE_RESTORED"), 0);
+	EXPECT_EQ(Run.Count("SKARVEL_SERVER_JOINED"), 0);
 	EXPECT_EQ(Server.Recorded().Num(), 1);
 	EXPECT_TRUE(HelloTokens().IsEmpty()) << "nothing connects";
 
@@ -139,20 +130,20 @@ TEST_F(FAccountEndToEndTest, ProbeLogsInWithTheTrimmedNameSavesTheTokenAndJoins)
 	ASSERT_FALSE(Server.Register(TEXT("alice"), Password).IsEmpty());
 	Server.ResetRecording();
 
-	FClientRun::FVariables Variables = ServerAddresses();
+	FClientVariables Variables = ServerAddresses();
 	Variables.insert(
 		Variables.end(),
 		{{"SKARVEL_NETWORK_PROBE", "1"}, {"SKARVEL_TEST_USERNAME", " alice "}, {"SKARVEL_TEST_PASSWORD", Password.ToUtf8()}});
-	const int Status = Client.Run(3, Variables);
+	const FClientResult Run = Client.Run(Variables, 3);
 	const TSharedPtr<FJsonObject> Saved = SavedProfile();
 	ASSERT_TRUE(Saved);
 	const FString Token = Saved->GetStringField(TEXT("token"));
 	ASSERT_FALSE(Token.IsEmpty());
-	ASSERT_FALSE(LogHolds(Token) || LogHolds(Password.TrimStartAndEnd()))
+	ASSERT_FALSE(Run.Logged(Token.ToUtf8()) || Run.Logged(Password.TrimStartAndEnd().ToUtf8()))
 		<< "neither the token nor the password may reach the log";
-	EXPECT_EQ(Status, 0) << Client.Log();
-	EXPECT_EQ(LogCount("SKARVEL_PROFILE_SAVED"), 1) << Client.Log();
-	EXPECT_EQ(LogCount("SKARVEL_SERVER_JOINED"), 1) << Client.Log();
+	EXPECT_EQ(Run.ExitStatus, 0) << Run.Log;
+	EXPECT_EQ(Run.Count("SKARVEL_PROFILE_SAVED"), 1) << Run.Log;
+	EXPECT_EQ(Run.Count("SKARVEL_SERVER_JOINED"), 1) << Run.Log;
 	EXPECT_EQ(ProfileMode(), 0600u);
 
 	const TArray<FRecordedRequest> Sent = Server.Recorded();

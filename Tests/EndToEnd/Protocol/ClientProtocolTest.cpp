@@ -4,10 +4,16 @@
 // addresses show in its log lines and in what the server recorded.
 
 #include "ClientRun.h"
+#include "ServerControl.h"
+#include "ServerProcess.h"
+#include "TestClient.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <thread>
 
 namespace
 {
@@ -20,17 +26,57 @@ std::string ShippedContentId()
 
 constexpr char ClosedAfterUpdateRequired[] =
 	"SKARVEL_SOCKET_CLOSED code=1008 bJoined=0 zurueckgewiesen=Server hat Verbindung abgewiesen: update_required";
-} // namespace
 
-class FClientProtocolTest : public FClientRunTest
+// One test's local server on a free port, with a known session token and a
+// fast tick, and the client program's runs in one folder.
+class FClientProtocolTest : public testing::Test
 {
 protected:
-	void SetUp() override { StartServer(); }
+	static constexpr char Token[] = "ende-zu-ende-token";
+
+	FClientRun Program;
+	FServerProcess Server;
+
+	void SetUp() override
+	{
+		ASSERT_FALSE(Program.Root().empty());
+		ASSERT_TRUE(Server.Start({"--tick-ms", "20", "--token", Token}));
+	}
+
+	std::string ServerAddress() const { return Server.Url("ws", "/unreal"); }
+	// The environment that lets the client connect with the token and keep its
+	// profile in the test folder.
+	FClientVariables Connecting() const
+	{
+		return {{"SKARVEL_WS_URL", ServerAddress()}, {"SKARVEL_SESSION_TOKEN", Token},
+			{"SKARVEL_PROFILE_TEST_ROOT", Program.ProfileFolder()}};
+	}
+
+	std::vector<FJson> RecordedOf(const std::string& What) const { return ::RecordedOf(Server.Port(), What); }
+	// Waits a little for the server to have recorded an entry of that kind.
+	std::vector<FJson> AwaitRecorded(const std::string& What) const
+	{
+		for (int Attempt = 0; Attempt < 100; ++Attempt)
+		{
+			std::vector<FJson> Entries = RecordedOf(What);
+			if (!Entries.empty())
+			{
+				return Entries;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		}
+		return {};
+	}
+	void SetScenario(const FJson& Scenario) const
+	{
+		ASSERT_EQ(HttpRequest(Server.Port(), "POST", "/test/scenario", Scenario.dump()).Status, 200);
+	}
 };
+} // namespace
 
 TEST_F(FClientProtocolTest, JoinsWithItsHelloPlaysOnSnapshotsAndClosesWith1000AtTheEnd)
 {
-	const FClientResult Client = RunClient(Connecting(), 2.0);
+	const FClientResult Client = Program.Run(Connecting(), 2.0);
 	ASSERT_EQ(Client.ExitStatus, 0) << Client.Log;
 	EXPECT_EQ(Client.Count("SKARVEL_SERVER_JOINED"), 1) << Client.Log;
 	// Sampled only while joined with an own position from an accepted snapshot.
@@ -52,7 +98,7 @@ TEST_F(FClientProtocolTest, UpdateRequiredIsForcedOnlyWithTheProfileOn)
 	SetScenario({{"name", "update_required"}});
 
 	// A foreign API address without a test profile root switches the profile off.
-	FClientResult Client = RunClient({{"SKARVEL_WS_URL", ServerAddress()}, {"SKARVEL_SESSION_TOKEN", Token},
+	FClientResult Client = Program.Run({{"SKARVEL_WS_URL", ServerAddress()}, {"SKARVEL_SESSION_TOKEN", Token},
 		{"SKARVEL_API_URL", "http://127.0.0.1:" + std::to_string(Server.Port())}}, 1.0);
 	ASSERT_EQ(Client.ExitStatus, 0) << Client.Log;
 	EXPECT_TRUE(Client.Logged("SKARVEL_SERVER_REJECTED code=update_required")) << Client.Log;
@@ -60,7 +106,7 @@ TEST_F(FClientProtocolTest, UpdateRequiredIsForcedOnlyWithTheProfileOn)
 	EXPECT_FALSE(Client.Logged("SKARVEL_UPDATE_FORCED"));
 	EXPECT_FALSE(Client.Logged("SKARVEL_SERVER_JOINED"));
 
-	Client = RunClient(Connecting(), 1.0);
+	Client = Program.Run(Connecting(), 1.0);
 	ASSERT_EQ(Client.ExitStatus, 0) << Client.Log;
 	EXPECT_EQ(Client.Count("SKARVEL_UPDATE_FORCED code=update_required"), 1) << Client.Log;
 	EXPECT_TRUE(Client.Logged("SKARVEL_SERVER_REJECTED code=update_required"));
@@ -71,7 +117,7 @@ TEST_F(FClientProtocolTest, UpdateRequiredIsForcedOnlyWithTheProfileOn)
 TEST_F(FClientProtocolTest, ABrokenLinkWhileJoinedIsLoggedAsCode1006)
 {
 	SetScenario({{"name", "drop"}, {"after", 3}});
-	const FClientResult Client = RunClient(Connecting(), 1.0);
+	const FClientResult Client = Program.Run(Connecting(), 1.0);
 	ASSERT_EQ(Client.ExitStatus, 0) << Client.Log;
 	EXPECT_TRUE(Client.Logged("SKARVEL_SERVER_JOINED"));
 	EXPECT_TRUE(Client.Logged("SKARVEL_SOCKET_CLOSED code=1006 bJoined=1 zurueckgewiesen=\n")) << Client.Log;
@@ -80,9 +126,9 @@ TEST_F(FClientProtocolTest, ABrokenLinkWhileJoinedIsLoggedAsCode1006)
 
 TEST_F(FClientProtocolTest, AnUnencryptedAddressOffThisMachineOpensNoSocket)
 {
-	FEnvironment Environment = Connecting();
+	FClientVariables Environment = Connecting();
 	Environment[0].second = "ws://localhost:" + std::to_string(Server.Port()) + "/unreal";
-	const FClientResult Client = RunClient(Environment, 0.5);
+	const FClientResult Client = Program.Run(Environment, 0.5);
 	ASSERT_EQ(Client.ExitStatus, 0) << Client.Log;
 	EXPECT_TRUE(RecordedOf("upgrade").empty()) << "the server on that port heard nothing";
 	EXPECT_FALSE(Client.Logged("SKARVEL_SERVER_JOINED"));
@@ -90,11 +136,11 @@ TEST_F(FClientProtocolTest, AnUnencryptedAddressOffThisMachineOpensNoSocket)
 
 TEST_F(FClientProtocolTest, AReceiptWithA63CharacterDigestOpensNoSocket)
 {
-	const std::string Content = Folder.Path() + "/content";
+	const std::string Content = Program.Root() + "/content";
 	std::filesystem::create_directories(Content + "/Raw");
 	std::ofstream(Content + "/Raw/import-receipt.json")
 		<< R"({"files": {"game.json": {"sha256": ")" << std::string(63, 'a') << R"("}}})";
-	const FClientResult Client = RunClient(Connecting(), 0.5, {"-VelmoraContent=" + Content});
+	const FClientResult Client = Program.Run(Connecting(), 0.5, {"-VelmoraContent=" + Content});
 	ASSERT_EQ(Client.ExitStatus, 0) << Client.Log;
 	EXPECT_TRUE(RecordedOf("upgrade").empty());
 	EXPECT_FALSE(Client.Logged("SKARVEL_SERVER_JOINED"));

@@ -2,16 +2,14 @@
 // The audio tests' set-up: a headless device installed as the main one, a
 // world, waves made from sample lists, and a temporary folder per test.
 
-#include "Core/HAL/FileManager.h"
+#include "TempFolder.h"
+
 #include "Core/Misc/Paths.h"
 #include "Engine/Audio/HeadlessAudioDevice.h"
 #include "Engine/Audio/SoundWaveProcedural.h"
 #include "Engine/World.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
 
 class AudioTest : public ::testing::Test
 {
@@ -20,17 +18,10 @@ protected:
 	FMainAudioDeviceScope DeviceScope{Device};
 	UWorld* World = UWorld::CreateWorld();
 
-	AudioTest()
-	{
-		std::string Template = "/tmp/velmora-audio-XXXXXX";
-		if (mkdtemp(Template.data())) Folder = FString(Template);
-	}
-
 	~AudioTest() override
 	{
 		if (World) World->DestroyWorld();
 		for (const TWeakObjectPtr<USoundWaveProcedural>& Wave : Waves) FreeObject(Wave.Get());
-		if (!Folder.IsEmpty()) IFileManager::Get().DeleteDirectory(*Folder, true);
 	}
 
 	// A wave in the transient package, as the game keeps its waves; freed after the test.
@@ -72,7 +63,8 @@ protected:
 		return NonZero;
 	}
 
-	FString Folder;
+	FTempFolder Temp;
+	FString Folder = FString(Temp.Path());
 
 private:
 	TArray<TWeakObjectPtr<USoundWaveProcedural>> Waves;

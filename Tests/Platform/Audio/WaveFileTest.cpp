@@ -1,5 +1,6 @@
 #include "AudioTestSupport.h"
 
+#include "Core/HAL/FileManager.h"
 #include "Core/Misc/FileHelper.h"
 #include "Engine/GameplayStatics.h"
 

@@ -1,10 +1,6 @@
-#include "Engine/Camera/CameraActor.h"
-#include "Engine/GameFramework/GameModeBase.h"
-#include "Engine/GameViewportClient.h"
-#include "Engine/World.h"
-#include "Slate/Application/SlateApplication.h"
+#include "LauncherSessionTest.h"
 
-#include <gtest/gtest.h>
+#include "Engine/Camera/CameraActor.h"
 
 namespace
 {
@@ -32,29 +28,15 @@ public:
 	}
 };
 
-class FHudDrawingTest : public ::testing::Test
+class FHudDrawingTest : public FLauncherSessionTest
 {
 protected:
-	UWorld* World = nullptr;
-	APlayerController* Controller = nullptr;
-	UGameViewportClient* Viewport = nullptr;
-
 	void SetUp() override
 	{
-		FSlateApplication::Shutdown();
-		World = UWorld::CreateWorld();
-		AGameModeBase* GameMode = World->SetGameMode(AGameModeBase::StaticClass());
-		Controller = GameMode->SpawnPlayerController();
-		Viewport = NewObject<UGameViewportClient>(World);
+		BuildSession();
 		Viewport->SetViewportSize(FIntPoint(1000, 600));
-		World->SetGameViewport(Viewport);
 		Controller->ClientSetHUD(ADrawingHUD::StaticClass());
 		World->BeginPlay();
-	}
-	void TearDown() override
-	{
-		World->DestroyWorld();
-		FSlateApplication::Shutdown();
 	}
 };
 } // namespace

@@ -3,13 +3,9 @@
 // viewport) on a fresh widget application, and a focusable widget that
 // handles the keys it is told to.
 
-#include "Engine/GameFramework/GameModeBase.h"
-#include "Engine/GameViewportClient.h"
-#include "Engine/World.h"
-#include "Slate/Application/SlateApplication.h"
-#include "Slate/Widgets/GameViewport.h"
+#include "LauncherSessionTest.h"
 
-#include <gtest/gtest.h>
+#include "Slate/Widgets/GameViewport.h"
 
 class SKeyWidget : public SWidget
 {
@@ -29,29 +25,9 @@ private:
 	TSet<FKey> HandledKeys;
 };
 
-class FInputSession : public ::testing::Test
+class FInputSession : public FLauncherSessionTest
 {
 protected:
-	UWorld* World = nullptr;
-	APlayerController* Controller = nullptr;
-	UGameViewportClient* Viewport = nullptr;
-
-	void SetUp() override
-	{
-		FSlateApplication::Shutdown();
-		World = UWorld::CreateWorld();
-		AGameModeBase* GameMode = World->SetGameMode(AGameModeBase::StaticClass());
-		Controller = GameMode->SpawnPlayerController();
-		Viewport = NewObject<UGameViewportClient>(World);
-		World->SetGameViewport(Viewport);
-		World->BeginPlay();
-	}
-	void TearDown() override
-	{
-		if (World) World->DestroyWorld();
-		FSlateApplication::Shutdown();
-	}
-
 	static FSlateApplication& App() { return FSlateApplication::Get(); }
 	// What the engine loop does around the world's tick.
 	void Pump() { App().PumpEvents(); }

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "TestGame.h"
 
 #include "Core/Misc/FileHelper.h"
@@ -8,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,17 +18,15 @@ namespace
 class LaunchTest : public ::testing::Test
 {
 protected:
-	std::filesystem::path Project;
+	FTempFolder Folder;
+	std::filesystem::path Project = Folder.Path();
 
 	void SetUp() override
 	{
 		FTestGame::Reset();
-		char Template[] = "/tmp/velmora-launch-XXXXXX";
-		ASSERT_NE(mkdtemp(Template), nullptr);
-		Project = Template;
+		ASSERT_FALSE(Folder.Path().empty());
 		std::filesystem::create_directories(Project / "Config");
 	}
-	void TearDown() override { std::filesystem::remove_all(Project); }
 
 	void Configure(const char* Text)
 	{

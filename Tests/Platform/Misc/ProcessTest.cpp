@@ -1,3 +1,4 @@
+#include "Core/HAL/FileManager.h"
 #include "Core/HAL/PlatformProcess.h"
 #include "Core/Misc/FileHelper.h"
 #include "TestFolder.h"

@@ -1,5 +1,5 @@
-#include "GameServerProcess.h"
 #include "NetTestWait.h"
+#include "ServerProcess.h"
 
 #include "Net/HttpModule.h"
 #include "Net/WebSocketsModule.h"
@@ -18,6 +18,11 @@ struct FReply
 	int32 Code = 0;
 	json Body;
 };
+
+FString UrlOf(const FServerProcess& Server, const char* Scheme, const char* PathAndQuery)
+{
+	return FString(Server.Url(Scheme, PathAndQuery));
+}
 
 // Sends one request and pumps until its reply; the body parsed as JSON (null when it is not).
 FReply Exchange(const FString& Url, const FString& Verb, const TMap<FString, FString>& Headers, const FString& Body = FString())
@@ -41,9 +46,9 @@ FReply Exchange(const FString& Url, const FString& Verb, const TMap<FString, FSt
 }
 
 // A fresh account's session token.
-std::string Register(const FGameServerProcess& Server)
+std::string Register(const FServerProcess& Server)
 {
-	const FReply Reply = Exchange(Server.Url("http", "/api/register"), TEXT("POST"), {{TEXT("Content-Type"), TEXT("application/json")}},
+	const FReply Reply = Exchange(UrlOf(Server, "http", "/api/register"), TEXT("POST"), {{TEXT("Content-Type"), TEXT("application/json")}},
 		TEXT("{\n\t\"username\": \"Jürgen\",\n\t\"password\": \"geheim 1\"\n}"));
 	return Reply.Code == 200 && Reply.Body.contains("token") ? Reply.Body["token"].get<std::string>() : std::string();
 }
@@ -57,8 +62,8 @@ FString Hello(const std::string& Protocol, const std::string& Token)
 // Opens /unreal the way the game does and says hello once connected.
 struct FGameSocket
 {
-	FGameSocket(const FGameServerProcess& Server, FString HelloText)
-		: Socket(FWebSocketsModule::Get().CreateWebSocket(Server.Url("ws", "/unreal"), FString()))
+	FGameSocket(const FServerProcess& Server, FString HelloText)
+		: Socket(FWebSocketsModule::Get().CreateWebSocket(UrlOf(Server, "ws", "/unreal"), FString()))
 	{
 		const TSharedRef<std::vector<json>> Log = Messages;
 		const TSharedRef<std::vector<std::string>> End = Ended;
@@ -79,19 +84,19 @@ struct FGameSocket
 
 TEST(NetGameServer, AccountRequestsArriveAsSentAndAreAnswered)
 {
-	FGameServerProcess Server;
+	FServerProcess Server;
 	ASSERT_TRUE(Server.Start({}));
 	const std::string Token = Register(Server);
 	ASSERT_FALSE(Token.empty());
 
-	const FReply Account = Exchange(Server.Url("http", "/api/account"), TEXT("GET"), {{TEXT("Authorization"), FString(TEXT("Bearer ")) + FString(Token)}});
+	const FReply Account = Exchange(UrlOf(Server, "http", "/api/account"), TEXT("GET"), {{TEXT("Authorization"), FString(TEXT("Bearer ")) + FString(Token)}});
 	EXPECT_EQ(Account.Code, 200);
 	EXPECT_EQ(Account.Body["account"]["username"], "Jürgen");
-	const FReply Expired = Exchange(Server.Url("http", "/api/account"), TEXT("GET"), {{TEXT("Authorization"), TEXT("Bearer unknown")}});
+	const FReply Expired = Exchange(UrlOf(Server, "http", "/api/account"), TEXT("GET"), {{TEXT("Authorization"), TEXT("Bearer unknown")}});
 	EXPECT_TRUE(Expired.bConnected);
 	EXPECT_EQ(Expired.Code, 401);
 
-	const FReply Recorded = Exchange(Server.Url("http", "/test/recorded"), TEXT("GET"), {});
+	const FReply Recorded = Exchange(UrlOf(Server, "http", "/test/recorded"), TEXT("GET"), {});
 	ASSERT_TRUE(Recorded.Body.contains("recorded"));
 	const json& First = Recorded.Body["recorded"][0];
 	EXPECT_EQ(First["target"], "/api/register");
@@ -101,7 +106,7 @@ TEST(NetGameServer, AccountRequestsArriveAsSentAndAreAnswered)
 
 TEST(NetGameServer, AnOversizeSnapshotIsDroppedAndTheGameGoesOn)
 {
-	FGameServerProcess Server;
+	FServerProcess Server;
 	ASSERT_TRUE(Server.Start({"--scenario", "oversize", "--tick-ms", "20"}));
 	const std::string Token = Register(Server);
 	ASSERT_FALSE(Token.empty());
@@ -123,7 +128,7 @@ TEST(NetGameServer, AnOversizeSnapshotIsDroppedAndTheGameGoesOn)
 
 TEST(NetGameServer, AHelloWithAnotherProtocolIsRefusedAndClosedWith1008)
 {
-	FGameServerProcess Server;
+	FServerProcess Server;
 	ASSERT_TRUE(Server.Start({}));
 	const std::string Token = Register(Server);
 	FGameSocket Game(Server, Hello("skarvel-json-0", Token));

@@ -32,12 +32,12 @@ bool FAccountServer::Start(const std::string& CertificateFile, const std::string
 
 FString FAccountServer::Origin() const
 {
-	return Process.Url(bTls ? "https" : "http", "");
+	return FString(Process.Url(bTls ? "https" : "http", ""));
 }
 
 FString FAccountServer::GameUrl() const
 {
-	return Process.Url(bTls ? "wss" : "ws", "/unreal");
+	return FString(Process.Url(bTls ? "wss" : "ws", "/unreal"));
 }
 
 FApiReply FAccountServer::Call(const FString& Verb, const FString& Path, const FString& Body, const FString& Token) const

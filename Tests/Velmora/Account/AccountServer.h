@@ -7,7 +7,7 @@
 // The recorded requests hold passwords and tokens as they were sent: tests
 // compare them, and never print them.
 
-#include "GameServerProcess.h"
+#include "ServerProcess.h"
 
 #include "Core/CoreMinimal.h"
 #include "Json/JsonObject.h"
@@ -62,7 +62,7 @@ public:
 	TArray<FRecordedRequest> Recorded() const;
 
 private:
-	FGameServerProcess Process;
+	FServerProcess Process;
 	bool bTls = false;
 };
 

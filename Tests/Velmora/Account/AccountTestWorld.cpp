@@ -2,7 +2,6 @@
 
 #include "NetTestWait.h"
 
-#include "Core/HAL/PlatformMisc.h"
 #include "Core/Misc/Paths.h"
 #include "Net/HttpModule.h"
 
@@ -18,10 +17,6 @@ void FAccountTest::SetUp()
 {
 	FConnectionTest::SetUp();
 	FPaths::SetProjectContentDir(FString(VELMORA_CONTENT_DIR));
-	SavedCertFile = FPlatformMisc::GetEnvironmentVariable(TEXT("SSL_CERT_FILE"));
-	SavedCaBundle = FPlatformMisc::GetEnvironmentVariable(TEXT("CURL_CA_BUNDLE"));
-	SetEnv(TEXT("SSL_CERT_FILE"), TEXT(""));
-	SetEnv(TEXT("CURL_CA_BUNDLE"), TEXT(""));
 	SetEnv(TEXT("SKARVEL_WS_URL"), RefusedGameUrl);
 	// The connection's requests only, not the test's own calls to the server.
 	FHttpModule::Get().SetStartObserver([this](const TSharedRef<IHttpRequest>& Request) {
@@ -34,8 +29,6 @@ void FAccountTest::TearDown()
 	FHttpModule::Get().SetStartObserver(nullptr);
 	Requests.Empty();
 	FConnectionTest::TearDown();
-	SetEnv(TEXT("SSL_CERT_FILE"), *SavedCertFile);
-	SetEnv(TEXT("CURL_CA_BUNDLE"), *SavedCaBundle);
 }
 
 void FAccountTest::UseApi(const FString& Origin)

@@ -41,10 +41,6 @@ protected:
 
 	TArray<FHttpRequestPtr> Requests;
 	FLogCapture Log;
-
-private:
-	FString SavedCertFile;
-	FString SavedCaBundle;
 };
 
 // The connection ran Connect: it resets the command count, which the tests

@@ -3,6 +3,7 @@
 // while area effects are left to their own life span.
 
 #include "ConnectionTestWorld.h"
+#include "ServerConnectionTestAccess.h"
 
 #include "Net/WebSocket.h"
 #include "SkarvelAreaEffectActor.h"

@@ -8,20 +8,8 @@
 #include "Core/Misc/FileHelper.h"
 #include "Core/Misc/Paths.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
-
-namespace
-{
-const TCHAR* const Variables[] = {
-	TEXT("SKARVEL_PROFILE_TEST_ROOT"), TEXT("HOME"), TEXT("SKARVEL_API_URL"), TEXT("SKARVEL_WS_URL"),
-	TEXT("SKARVEL_SESSION_TOKEN"), TEXT("SKARVEL_NETWORK_PROBE"), TEXT("SKARVEL_DUNGEON_PROBE"), TEXT("SKARVEL_TEST_HERO"),
-	TEXT("SKARVEL_TEST_USERNAME"), TEXT("SKARVEL_TEST_PASSWORD"), TEXT("SKARVEL_UPDATE_PROBE"), TEXT("SKARVEL_SUMMON_PROBE"),
-	TEXT("SKARVEL_PROJECTILE_PROBE"), TEXT("SKARVEL_PORTAL_PROBE"), TEXT("SKARVEL_LOOT_PROBE"),
-	TEXT("SKARVEL_INPUT_DIAGNOSTICS"),
-};
-} // namespace
 
 bool FileExists(const FString& Path)
 {
@@ -40,19 +28,11 @@ FString ReadText(const FString& Path)
 
 void FConnectionTest::SetUp()
 {
-	std::string Template = "/tmp/velmora-connection-XXXXXX";
-	ASSERT_NE(mkdtemp(Template.data()), nullptr);
-	Root = FString(Template);
+	ASSERT_FALSE(Temp.Path().empty());
+	Root = FString(Temp.Path());
 	Folder = Root / TEXT("profile");
-	SavedCommandLine = FCommandLine::Get();
-	for (const TCHAR* Name : Variables)
-	{
-		SavedEnvironment.Add(FPlatformMisc::GetEnvironmentVariable(Name));
-		FPlatformMisc::SetEnvironmentVar(Name, TEXT(""));
-	}
 	SetEnv(TEXT("SKARVEL_PROFILE_TEST_ROOT"), *Folder);
 	SetEnv(TEXT("HOME"), *(Root / TEXT("home")));
-	FCommandLine::Set(TEXT(""));
 	FPaths::SetProjectContentDir(Root / TEXT("content"));
 	FPlatformProcess::SetExecutablePathForTesting(Root / TEXT("bin/Velmora"));
 	FPlatformTime::SetFakeSeconds(StartSeconds);
@@ -73,12 +53,6 @@ void FConnectionTest::TearDown()
 	FPlatformTime::UseRealClock();
 	FPlatformProcess::SetExecutablePathForTesting(FString());
 	FPaths::SetProjectContentDir(FString());
-	FCommandLine::Set(*SavedCommandLine);
-	for (int32 Index = 0; Index < SavedEnvironment.Num(); ++Index)
-	{
-		FPlatformMisc::SetEnvironmentVar(Variables[Index], *SavedEnvironment[Index]);
-	}
-	IFileManager::Get().DeleteDirectory(*Root, true);
 }
 
 ASkarvelServerConnection* FConnectionTest::Spawn()

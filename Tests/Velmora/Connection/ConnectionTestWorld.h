@@ -4,6 +4,8 @@
 // date clocks and a fresh exit request; everything is put back afterwards.
 
 #include "SkarvelServerConnection.h"
+#include "TempFolder.h"
+#include "TestEnvironment.h"
 
 #include "Core/HAL/PlatformTime.h"
 #include "Engine/World.h"
@@ -39,21 +41,8 @@ protected:
 	FString Bundle() const { return Root / TEXT("Velmora.app"); }
 
 private:
-	FString SavedCommandLine;
-	TArray<FString> SavedEnvironment;
-};
-
-// Reads the connection's private actor maps.
-struct FSkarvelServerConnectionTestAccess
-{
-	static TMap<FString, TObjectPtr<ASkarvelEntityActor>>& Entities(ASkarvelServerConnection& Connection)
-	{
-		return Connection.Entities;
-	}
-	static TMap<FString, TObjectPtr<ASkarvelLootActor>>& LootDrops(ASkarvelServerConnection& Connection)
-	{
-		return Connection.LootDrops;
-	}
+	FTempFolder Temp;
+	FTestEnvironment Environment;
 };
 
 bool FileExists(const FString& Path);

@@ -3,17 +3,14 @@
 // one, a world, default running settings, a fresh player state, a log capture
 // and a temporary folder; everything is put back afterwards.
 
-#include "Core/HAL/FileManager.h"
 #include "Core/HAL/PlatformTime.h"
 #include "Engine/Audio/HeadlessAudioDevice.h"
 #include "Engine/World.h"
 #include "SkarvelKlangPlayer.h"
 #include "SkarvelSettings.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
 
 class KlangPlayerTest : public ::testing::Test
 {
@@ -24,7 +21,8 @@ protected:
 	FMainAudioDeviceScope DeviceScope{Device};
 	UWorld* World = UWorld::CreateWorld();
 	FLogCapture Log;
-	FString Folder;
+	FTempFolder Temp;
+	FString Folder = FString(Temp.Path());
 
 	KlangPlayerTest()
 	{
@@ -32,8 +30,6 @@ protected:
 		FLog::SetVerboseEnabled(true);
 		FPlayer::Leeren();
 		FPlayer::Zuhoerer = FVector::ZeroVector;
-		std::string Template = "/tmp/velmora-klang-XXXXXX";
-		if (mkdtemp(Template.data())) Folder = FString(Template);
 	}
 
 	~KlangPlayerTest() override
@@ -43,7 +39,6 @@ protected:
 		FPlatformTime::UseRealClock();
 		FLog::SetVerboseEnabled(bVerboseBefore);
 		FSkarvelSettings::SetzeLaufend(SettingsBefore);
-		if (!Folder.IsEmpty()) IFileManager::Get().DeleteDirectory(*Folder, true);
 	}
 
 	void ChangeSettings(void (*Change)(FSkarvelSettings&))

@@ -3,6 +3,7 @@
 // nothing outside its profile folder. It runs from an application bundle laid
 // out in the test folder, so that it publishes its status file.
 
+#include "ChildProcess.h"
 #include "ModuleTestFolder.h"
 
 #include "Core/Async/TaskGraph.h"
@@ -17,13 +18,12 @@
 #include "Launch/Launch.h"
 #include "Native/NativeMouseMonitor.h"
 
+#include <sys/wait.h>
+
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -55,36 +55,10 @@ protected:
 	{
 		std::filesystem::create_directories(WorkFolder().ToUtf8());
 		Arguments.insert(Arguments.begin(), Executable().ToUtf8());
-		std::vector<char*> ArgV;
-		for (std::string& Argument : Arguments)
-		{
-			ArgV.push_back(Argument.data());
-		}
-		ArgV.push_back(nullptr);
-		const std::string Work = WorkFolder().ToUtf8();
-		const std::string Log = LogFile().ToUtf8();
-		const pid_t Child = fork();
-		if (Child == 0)
-		{
-			const int Output = open(Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-			if (Output < 0 || chdir(Work.c_str()) != 0 || dup2(Output, STDOUT_FILENO) < 0 || dup2(Output, STDERR_FILENO) < 0)
-			{
-				_exit(127);
-			}
-			execv(ArgV[0], ArgV.data());
-			_exit(127);
-		}
-		return Child;
-	}
-
-	static int32 WaitForExit(pid_t Child)
-	{
-		int Status = 0;
-		if (waitpid(Child, &Status, 0) != Child)
-		{
-			return -1;
-		}
-		return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+		FChildSetup Setup;
+		Setup.WorkFolder = WorkFolder().ToUtf8();
+		Setup.OutputFile = LogFile().ToUtf8();
+		return StartChild(Arguments, Setup);
 	}
 
 	// The status file as the running program published it; null if it never did.
@@ -116,7 +90,7 @@ TEST_F(FModuleProgramTest, HeadlessRunWithoutTokenWaitsForLoginAndWritesOnlyItsP
 	const pid_t Child = Start({"-VelmoraHeadless", "-VelmoraSeconds=2"});
 	ASSERT_GT(Child, 0);
 	const TSharedPtr<FJsonObject> Status = StatusWhileRunning(Child);
-	const int32 ExitStatus = WaitForExit(Child);
+	const int32 ExitStatus = WaitForChild(Child, std::chrono::seconds(60));
 	const FString Log = [this] {
 		FString Text;
 		FFileHelper::LoadFileToString(Text, *LogFile());

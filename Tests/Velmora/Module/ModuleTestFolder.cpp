@@ -1,42 +1,23 @@
 #include "ModuleTestFolder.h"
 
 #include "Core/Async/TaskGraph.h"
-#include "Core/HAL/FileManager.h"
 #include "Core/HAL/PlatformMisc.h"
 #include "Core/HAL/PlatformProcess.h"
-#include "Core/Misc/CommandLine.h"
 #include "Native/HeadlessNative.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-namespace
-{
-const TCHAR* const Variables[] = {
-	TEXT("SKARVEL_PROFILE_TEST_ROOT"), TEXT("HOME"), TEXT("SKARVEL_API_URL"), TEXT("SKARVEL_SESSION_TOKEN"),
-	TEXT("SKARVEL_NETWORK_PROBE"), TEXT("SKARVEL_DUNGEON_PROBE"), TEXT("SKARVEL_INPUT_DIAGNOSTICS"),
-};
-} // namespace
-
 void FModuleTest::SetUp()
 {
-	std::string Template = "/tmp/velmora-module-XXXXXX";
-	ASSERT_NE(mkdtemp(Template.data()), nullptr);
-	Root = FString(Template);
+	ASSERT_FALSE(Temp.Path().empty());
+	Root = FString(Temp.Path());
 	Folder = Root / TEXT("profile");
 	FGameThreadTasks::BindCurrentThread();
 	FHeadlessNative::Reset();
-	SavedCommandLine = FCommandLine::Get();
-	for (const TCHAR* Name : Variables)
-	{
-		SavedEnvironment.Add(FPlatformMisc::GetEnvironmentVariable(Name));
-		FPlatformMisc::SetEnvironmentVar(Name, TEXT(""));
-	}
 	SetEnv(TEXT("SKARVEL_PROFILE_TEST_ROOT"), *Folder);
 	SetEnv(TEXT("HOME"), *(Root / TEXT("home")));
-	FCommandLine::Set(TEXT(""));
 }
 
 void FModuleTest::TearDown()
@@ -44,12 +25,6 @@ void FModuleTest::TearDown()
 	FPlatformProcess::SetExecutablePathForTesting(FString());
 	FPlatformMisc::ResetExitRequestForTesting();
 	FHeadlessNative::Reset();
-	FCommandLine::Set(*SavedCommandLine);
-	for (int32 Index = 0; Index < SavedEnvironment.Num(); ++Index)
-	{
-		FPlatformMisc::SetEnvironmentVar(Variables[Index], *SavedEnvironment[Index]);
-	}
-	IFileManager::Get().DeleteDirectory(*Root, true);
 }
 
 void FModuleTest::SetEnv(const TCHAR* Name, const TCHAR* Value)

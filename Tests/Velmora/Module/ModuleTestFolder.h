@@ -3,8 +3,11 @@
 // folder, with the environment the module reads cleared and the command
 // line emptied; all of it is put back afterwards.
 
-#include "Core/String.h"
+#include "TempFolder.h"
+#include "TestEnvironment.h"
+
 #include "Core/Array.h"
+#include "Core/String.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +24,8 @@ protected:
 	void SetEnv(const TCHAR* Name, const TCHAR* Value);
 
 private:
-	FString SavedCommandLine;
-	TArray<FString> SavedEnvironment;
+	FTempFolder Temp;
+	FTestEnvironment Environment;
 };
 
 // The names directly in a folder, sorted; empty when it does not exist.

@@ -3,6 +3,8 @@
 // bundle; command line, environment and executable path are restored after.
 
 #include "SkarvelProfile.h"
+#include "TempFolder.h"
+#include "TestEnvironment.h"
 
 #include "Core/HAL/FileManager.h"
 #include "Core/HAL/PlatformMisc.h"
@@ -16,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -26,7 +27,6 @@ bool AtomicPrivateWrite(const FString& Path, const FString& Text);
 
 namespace
 {
-const TCHAR* const Variables[] = {TEXT("SKARVEL_PROFILE_TEST_ROOT"), TEXT("SKARVEL_API_URL"), TEXT("HOME")};
 const FString JobId = TEXT("0123456789abcdef0123456789abcdef");
 
 FString Temporary(const FString& Path)
@@ -76,34 +76,20 @@ protected:
 
 	void SetUp() override
 	{
-		std::string Template = "/tmp/velmora-profile-XXXXXX";
-		ASSERT_NE(mkdtemp(Template.data()), nullptr);
-		Root = FString(Template);
+		ASSERT_FALSE(Temp.Path().empty());
+		Root = FString(Temp.Path());
 		Folder = Root / TEXT("a/b/profile");
-		SavedCommandLine = FCommandLine::Get();
-		for (const TCHAR* Name : Variables)
-		{
-			SavedEnvironment.Add(FPlatformMisc::GetEnvironmentVariable(Name));
-		}
 		FPlatformMisc::SetEnvironmentVar(TEXT("SKARVEL_PROFILE_TEST_ROOT"), *Folder);
-		FPlatformMisc::SetEnvironmentVar(TEXT("SKARVEL_API_URL"), TEXT(""));
 		FPlatformMisc::SetEnvironmentVar(TEXT("HOME"), *(Root / TEXT("home")));
 		FPaths::SetProjectContentDir(Root / TEXT("content"));
 		FPlatformProcess::SetExecutablePathForTesting(Root / TEXT("bin/Velmora"));
-		FCommandLine::Set(TEXT(""));
 	}
 
 	void TearDown() override
 	{
-		FCommandLine::Set(*SavedCommandLine);
-		for (int32 Index = 0; Index < SavedEnvironment.Num(); ++Index)
-		{
-			FPlatformMisc::SetEnvironmentVar(Variables[Index], *SavedEnvironment[Index]);
-		}
 		FPaths::SetProjectContentDir(FString());
 		FPlatformProcess::SetExecutablePathForTesting(FString());
 		FDateTime::UseRealClock();
-		IFileManager::Get().DeleteDirectory(*Root, true);
 	}
 
 	FSkarvelProfile Start(const TCHAR* CommandLine = TEXT(""), bool bNetworkProbe = false)
@@ -120,8 +106,8 @@ protected:
 	FString JobFile(const TCHAR* Name) const { return Folder / TEXT("updates/jobs") / JobId / Name; }
 
 private:
-	FString SavedCommandLine;
-	TArray<FString> SavedEnvironment;
+	FTempFolder Temp;
+	FTestEnvironment Environment;
 };
 
 TEST_F(FProfileTest, FirstSaveCreatesFolderAndPrivateFile)

@@ -1,28 +1,13 @@
 #include "ProtocolTestWorld.h"
 
 #include "Core/Async/TaskGraph.h"
-#include "Core/HAL/FileManager.h"
 #include "Core/HAL/PlatformMisc.h"
-#include "Core/Misc/CommandLine.h"
 #include "Core/Misc/Paths.h"
-#include "Engine/GameFramework/GameModeBase.h"
-#include "Engine/GameViewportClient.h"
-#include "Slate/Application/SlateApplication.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-namespace
-{
-const TCHAR* const Variables[] = {
-	TEXT("SKARVEL_PROFILE_TEST_ROOT"), TEXT("HOME"), TEXT("SKARVEL_API_URL"), TEXT("SKARVEL_WS_URL"),
-	TEXT("SKARVEL_SESSION_TOKEN"), TEXT("SKARVEL_NETWORK_PROBE"), TEXT("SKARVEL_DUNGEON_PROBE"), TEXT("SKARVEL_TEST_HERO"),
-	TEXT("SKARVEL_TEST_USERNAME"), TEXT("SKARVEL_TEST_PASSWORD"), TEXT("SKARVEL_UPDATE_PROBE"), TEXT("SKARVEL_LOOT_PROBE"),
-};
-} // namespace
 
 FString FromUtf8(const std::string& Text)
 {
@@ -33,21 +18,13 @@ FString FromUtf8(const std::string& Text)
 
 void FProtocolTest::SetUp()
 {
-	std::string Template = "/tmp/velmora-protocol-XXXXXX";
-	ASSERT_NE(mkdtemp(Template.data()), nullptr);
-	Root = FromUtf8(Template);
+	ASSERT_FALSE(Temp.Path().empty());
+	Root = FromUtf8(Temp.Path());
 	ContentFolder = Root / TEXT("content");
 	std::filesystem::create_directories((ContentFolder / TEXT("Raw")).ToUtf8());
 	std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/Content/Raw/import-receipt.json",
 		(ContentFolder / TEXT("Raw/import-receipt.json")).ToUtf8());
 
-	SavedCommandLine = FCommandLine::Get();
-	for (const TCHAR* Name : Variables)
-	{
-		SavedEnvironment.Add(FPlatformMisc::GetEnvironmentVariable(Name));
-		FPlatformMisc::SetEnvironmentVar(Name, TEXT(""));
-	}
-	FCommandLine::Set(TEXT(""));
 	FPaths::SetProjectContentDir(ContentFolder);
 	FPlatformTime::SetFakeSeconds(StartSeconds);
 
@@ -57,30 +34,15 @@ void FProtocolTest::SetUp()
 	SetEnv(TEXT("SKARVEL_WS_URL"), *ServerAddress());
 	SetEnv(TEXT("SKARVEL_SESSION_TOKEN"), *FromUtf8(Token));
 
-	FSlateApplication::Shutdown();
-	World = UWorld::CreateWorld();
-	Controller = World->SetGameMode(AGameModeBase::StaticClass())->SpawnPlayerController();
-	Viewport = NewObject<UGameViewportClient>(World);
-	World->SetGameViewport(Viewport);
-	World->BeginPlay();
+	FLauncherSessionTest::SetUp();
 }
 
 void FProtocolTest::TearDown()
 {
-	if (World)
-	{
-		World->DestroyWorld();
-	}
-	FSlateApplication::Shutdown();
+	FLauncherSessionTest::TearDown();
 	FPlatformTime::UseRealClock();
 	FPaths::SetProjectContentDir(FString());
-	FCommandLine::Set(*SavedCommandLine);
-	for (int32 Index = 0; Index < SavedEnvironment.Num(); ++Index)
-	{
-		FPlatformMisc::SetEnvironmentVar(Variables[Index], *SavedEnvironment[Index]);
-	}
 	Server.Stop();
-	IFileManager::Get().DeleteDirectory(*Root, true);
 }
 
 ASkarvelServerConnection* FProtocolTest::Spawn()
@@ -125,7 +87,7 @@ void FProtocolTest::SetEnv(const TCHAR* Name, const TCHAR* Value)
 
 FString FProtocolTest::ServerAddress() const
 {
-	return FString::Printf(TEXT("ws://127.0.0.1:%d/unreal"), int32(Server.Port()));
+	return FromUtf8(Server.Url("ws", "/unreal"));
 }
 
 void FProtocolTest::WriteReceipt(const std::string& Json) const
@@ -138,20 +100,7 @@ FJson FProtocolTest::Control(const std::string& Path, const FJson& Body)
 	return ControlPost(Server.Port(), Path, Body);
 }
 
-FJson FProtocolTest::Recorded()
-{
-	return ControlGet(Server.Port(), "/test/recorded")["recorded"];
-}
-
 std::vector<FJson> FProtocolTest::RecordedOf(const std::string& What)
 {
-	std::vector<FJson> Entries;
-	for (const FJson& Entry : Recorded())
-	{
-		if (Entry.value("what", "") == What)
-		{
-			Entries.push_back(Entry);
-		}
-	}
-	return Entries;
+	return ::RecordedOf(Server.Port(), What);
 }

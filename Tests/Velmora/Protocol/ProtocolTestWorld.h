@@ -7,24 +7,21 @@
 // exactly as long as the test says. The environment, the command line and
 // the folders are put back afterwards.
 
+#include "LauncherSessionTest.h"
+#include "ServerControl.h"
+#include "ServerProcess.h"
 #include "SkarvelServerConnection.h"
+#include "TempFolder.h"
+#include "TestEnvironment.h"
 
 #include "Core/Function.h"
 #include "Core/HAL/PlatformTime.h"
 #include "Core/Log.h"
-#include "Engine/World.h"
-#include "ServerControl.h"
-#include "ServerProcess.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-class APlayerController;
-class UGameViewportClient;
-
-class FProtocolTest : public testing::Test
+class FProtocolTest : public FLauncherSessionTest
 {
 protected:
 	static constexpr char Token[] = "protokoll-token";
@@ -33,9 +30,6 @@ protected:
 	FServerProcess Server;
 	FString Root;
 	FString ContentFolder;
-	UWorld* World = nullptr;
-	APlayerController* Controller = nullptr;
-	UGameViewportClient* Viewport = nullptr;
 	FLogCapture Log;
 
 	void SetUp() override;
@@ -59,27 +53,13 @@ protected:
 
 	// The control endpoint: a POST with a JSON body, and the recording.
 	FJson Control(const std::string& Path, const FJson& Body = FJson::object());
-	FJson Recorded();
 	// The recorded entries of one kind ("hello", "command", "closed", "upgrade").
 	std::vector<FJson> RecordedOf(const std::string& What);
 	bool Logged(const TCHAR* Line) const { return Log.Contains(Line); }
 
 private:
-	FString SavedCommandLine;
-	TArray<FString> SavedEnvironment;
-};
-
-// The actor maps the reconciliation keeps for itself.
-struct FSkarvelServerConnectionTestAccess
-{
-	static TMap<FString, TObjectPtr<ASkarvelEntityActor>>& Entities(ASkarvelServerConnection& Connection)
-	{
-		return Connection.Entities;
-	}
-	static TMap<FString, TObjectPtr<ASkarvelLootActor>>& LootDrops(ASkarvelServerConnection& Connection)
-	{
-		return Connection.LootDrops;
-	}
+	FTempFolder Temp;
+	FTestEnvironment Environment;
 };
 
 FString FromUtf8(const std::string& Text);

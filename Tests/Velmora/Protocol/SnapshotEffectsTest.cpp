@@ -5,6 +5,7 @@
 // reader and the frame limit.
 
 #include "ProtocolTestWorld.h"
+#include "ServerConnectionTestAccess.h"
 
 #include "Json/JsonSerializer.h"
 #include "SkarvelAreaEffectActor.h"

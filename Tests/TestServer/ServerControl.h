@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using FJson = nlohmann::json;
 
 // The reply body as JSON; null when the server did not answer with JSON.
 FJson ControlPost(uint16_t Port, const std::string& Path, const FJson& Body);
-FJson ControlGet(uint16_t Port, const std::string& Path);
+// The recorded entries of one kind ("hello", "command", "closed", "upgrade").
+std::vector<FJson> RecordedOf(uint16_t Port, const std::string& What);

@@ -1,37 +1,27 @@
 #include "ServerProcess.h"
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
+#include "ChildProcess.h"
+
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 
 extern char** environ;
 
 namespace
 {
-constexpr int StartTimeoutMs = 10000;
+constexpr auto StartTimeout = std::chrono::seconds(10);
 constexpr auto StopTimeout = std::chrono::seconds(10);
-
-std::vector<char*> ArgvOf(std::vector<std::string>& Args)
-{
-	std::vector<char*> Argv;
-	for (std::string& Arg : Args)
-	{
-		Argv.push_back(Arg.data());
-	}
-	Argv.push_back(nullptr);
-	return Argv;
-}
 
 // The first line written to Fd, or empty after the timeout or end of file.
 std::string ReadFirstLine(int Fd)
 {
 	std::string Line;
-	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
+	const auto Deadline = std::chrono::steady_clock::now() + StartTimeout;
 	while (std::chrono::steady_clock::now() < Deadline)
 	{
 		pollfd Poll{Fd, POLLIN, 0};
@@ -52,24 +42,7 @@ std::string ReadFirstLine(int Fd)
 	}
 	return {};
 }
-
-int WaitFor(pid_t Pid, std::chrono::steady_clock::duration Timeout)
-{
-	const auto Deadline = std::chrono::steady_clock::now() + Timeout;
-	int Status = 0;
-	while (std::chrono::steady_clock::now() < Deadline)
-	{
-		if (waitpid(Pid, &Status, WNOHANG) == Pid)
-		{
-			return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-		}
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
-	}
-	kill(Pid, SIGKILL);
-	waitpid(Pid, &Status, 0);
-	return -1;
-}
-}
+} // namespace
 
 FServerProcess::~FServerProcess()
 {
@@ -85,7 +58,7 @@ bool FServerProcess::Start(const std::vector<std::string>& Args)
 	}
 	std::vector<std::string> Command = {VELMORA_TEST_SERVER, "--port", "0"};
 	Command.insert(Command.end(), Args.begin(), Args.end());
-	std::vector<char*> Argv = ArgvOf(Command);
+	std::vector<char*> Argv = ExecVector(Command);
 	posix_spawn_file_actions_t Actions;
 	posix_spawn_file_actions_init(&Actions);
 	posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
@@ -94,39 +67,36 @@ bool FServerProcess::Start(const std::vector<std::string>& Args)
 	const int Result = posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ);
 	posix_spawn_file_actions_destroy(&Actions);
 	close(Pipe[1]);
+	Output = Pipe[0];
 	if (Result != 0)
 	{
 		Pid = -1;
-		close(Pipe[0]);
 		return false;
 	}
-	const std::string Line = ReadFirstLine(Pipe[0]);
-	close(Pipe[0]);
+	const std::string Line = ReadFirstLine(Output);
 	const int Port = Line.empty() ? 0 : std::atoi(Line.c_str());
 	ServerPort = static_cast<uint16_t>(Port > 0 && Port < 65536 ? Port : 0);
 	return ServerPort != 0;
 }
 
-int FServerProcess::Stop()
+std::string FServerProcess::Url(const std::string& Scheme, const std::string& PathAndQuery) const
 {
-	if (Pid <= 0)
-	{
-		return -1;
-	}
-	kill(Pid, SIGTERM);
-	const int Status = WaitFor(Pid, StopTimeout);
-	Pid = -1;
-	return Status;
+	return Scheme + "://127.0.0.1:" + std::to_string(ServerPort) + PathAndQuery;
 }
 
-int RunProgram(const std::vector<std::string>& Args)
+int FServerProcess::Stop()
 {
-	std::vector<std::string> Copy = Args;
-	std::vector<char*> Argv = ArgvOf(Copy);
-	pid_t Child = -1;
-	if (posix_spawnp(&Child, Argv[0], nullptr, nullptr, Argv.data(), environ) != 0)
+	int Status = -1;
+	if (Pid > 0)
 	{
-		return -1;
+		kill(Pid, SIGTERM);
+		Status = WaitForChild(Pid, StopTimeout);
+		Pid = -1;
 	}
-	return WaitFor(Child, std::chrono::seconds(60));
+	if (Output >= 0)
+	{
+		close(Output);
+		Output = -1;
+	}
+	return Status;
 }
