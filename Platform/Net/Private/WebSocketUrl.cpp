@@ -61,8 +61,8 @@ bool FWebSocketUrl::Parse(const FString& Url, FWebSocketUrl& Out)
 	Parsed.HostHeader = bBracketed ? "[" + Parsed.Host + "]" : Parsed.Host;
 	if (Parsed.Port != DefaultPort) Parsed.HostHeader += ":" + Parsed.Port;
 
-	Parsed.Target = Text.substr(AuthorityEnd);
-	if (Parsed.Target.empty() || Parsed.Target.front() == '?') Parsed.Target.insert(0, "/");
+	const std::string Rest = Text.substr(AuthorityEnd);
+	Parsed.Target = (Rest.empty() || Rest.front() == '?') ? std::string(1, '/') + Rest : Rest;
 	Out = std::move(Parsed);
 	return true;
 }

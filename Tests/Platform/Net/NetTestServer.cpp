@@ -3,12 +3,16 @@
 // Core's check macro would rewrite Boost's own names of that spelling.
 #pragma push_macro("check")
 #undef check
+// GCC 12 warns inside Beast's HTTP parser when optimising (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#pragma GCC diagnostic pop
 #pragma pop_macro("check")
 
 #include <sys/socket.h>
