@@ -127,8 +127,8 @@ void PrettyNlohmann(benchmark::State& State, const std::string& Text)
 
 using FBenchmark = void (*)(benchmark::State&, const std::string&);
 // Pretty writing has no UTF-16 variant: ours always writes an FString.
-const FBenchmark Bodies[2][LibraryCount] = {
-	{ParseOurs, ParseRapidJson, ParseNlohmann, ParseOursUtf16}, {PrettyOurs, PrettyRapidJson, PrettyNlohmann, nullptr}};
+const FBenchmark Bodies[2][LibraryCount]
+	= {{ParseOurs, ParseRapidJson, ParseNlohmann, ParseOursUtf16}, {PrettyOurs, PrettyRapidJson, PrettyNlohmann, nullptr}};
 
 struct FKey
 {
@@ -188,7 +188,8 @@ void Register()
 				{
 					continue;
 				}
-				const std::string Name = std::string(Operations[Operation]) + "/" + Libraries[Library] + "/" + Sizes()[size_t(Size)].Label;
+				const std::string Name
+					= std::string(Operations[Operation]) + "/" + Libraries[Library] + "/" + Sizes()[size_t(Size)].Label;
 				Names()[Name] = FKey{Operation, Size, Library};
 				const FBenchmark Body = Bodies[Operation][Library];
 				const std::string* Text = &Sizes()[size_t(Size)].Text;
@@ -210,8 +211,8 @@ double Rate(int Operation, int Size, int Library)
 void PrintTable()
 {
 	std::printf("\nMB/s (10^6 bytes of the condensed UTF-8 document per CPU second)\n");
-	std::printf("%-8s %-10s %10s %10s %10s %14s %14s %12s\n", "size", "operation", "ours", "RapidJSON", "nlohmann", "ours/nlohmann",
-		"ours/RapidJSON", "ours UTF-16");
+	std::printf("%-8s %-10s %10s %10s %10s %14s %14s %12s\n", "size", "operation", "ours", "RapidJSON", "nlohmann",
+		"ours/nlohmann", "ours/RapidJSON", "ours UTF-16");
 	for (int Operation = 0; Operation < 2; ++Operation)
 	{
 		for (int Size = 0; Size < int(Sizes().size()); ++Size)
@@ -219,8 +220,8 @@ void PrintTable()
 			const double Ours = Rate(Operation, Size, 0);
 			const double Rapid = Rate(Operation, Size, 1);
 			const double Nlohmann = Rate(Operation, Size, 2);
-			std::printf("%-8s %-10s %10.1f %10.1f %10.1f %14.2f %14.2f", Sizes()[size_t(Size)].Label, Operations[Operation], Ours, Rapid,
-				Nlohmann, Nlohmann > 0 ? Ours / Nlohmann : 0.0, Rapid > 0 ? Ours / Rapid : 0.0);
+			std::printf("%-8s %-10s %10.1f %10.1f %10.1f %14.2f %14.2f", Sizes()[size_t(Size)].Label, Operations[Operation], Ours,
+				Rapid, Nlohmann, Nlohmann > 0 ? Ours / Nlohmann : 0.0, Rapid > 0 ? Ours / Rapid : 0.0);
 			if (Bodies[Operation][3])
 			{
 				std::printf(" %12.1f", Rate(Operation, Size, 3));

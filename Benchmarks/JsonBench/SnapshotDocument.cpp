@@ -9,7 +9,11 @@ namespace
 class FNumbers
 {
 public:
-	uint32_t Next() { State = State * 1664525u + 1013904223u; return State >> 8; }
+	uint32_t Next()
+	{
+		State = State * 1664525u + 1013904223u;
+		return State >> 8;
+	}
 	int Int(int Low, int High) { return Low + int(Next() % uint32_t(High - Low + 1)); }
 	// A value with two decimals, as the server rounds positions and timers.
 	double Fixed(double Low, double High) { return Low + (High - Low) * double(Next() % 10000) / 10000.0; }
@@ -32,11 +36,36 @@ public:
 		char Buffer[40];
 		Text.append(Buffer, std::to_chars(Buffer, Buffer + sizeof(Buffer), Value).ptr);
 	}
-	void Key(const char* Name) { Text += '"'; Text += Name; Text += "\":"; }
-	void Str(const char* Name, const std::string& Value) { Key(Name); Text += '"'; Text += Value; Text += "\","; }
-	void Num(const char* Name, double Value) { Key(Name); Number(Value); Text += ','; }
-	void Int(const char* Name, long long Value) { Key(Name); Text += std::to_string(Value); Text += ','; }
-	void Bool(const char* Name, bool Value) { Key(Name); Text += Value ? "true," : "false,"; }
+	void Key(const char* Name)
+	{
+		Text += '"';
+		Text += Name;
+		Text += "\":";
+	}
+	void Str(const char* Name, const std::string& Value)
+	{
+		Key(Name);
+		Text += '"';
+		Text += Value;
+		Text += "\",";
+	}
+	void Num(const char* Name, double Value)
+	{
+		Key(Name);
+		Number(Value);
+		Text += ',';
+	}
+	void Int(const char* Name, long long Value)
+	{
+		Key(Name);
+		Text += std::to_string(Value);
+		Text += ',';
+	}
+	void Bool(const char* Name, bool Value)
+	{
+		Key(Name);
+		Text += Value ? "true," : "false,";
+	}
 	void Pos(const char* Name, double A, double B)
 	{
 		Key(Name);

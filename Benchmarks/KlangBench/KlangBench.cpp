@@ -21,8 +21,8 @@ using FErzeuger = std::function<TArray<int16>()>;
 
 const char* const Boeden[] = {"Stein", "Staub", "Sporen", "Sumpf", "Hain", "Eis", "Vulkan"};
 const char* const Schulen[] = {"Feuer", "Frost", "Blitz", "Natur", "Schatten", "Unbekannt"};
-const char* const Gebiete[] = {"ash", "spore", "frost", "crypt", "mine", "bog", "grove", "cathedral", "volcano", "rift",
-	"moria", "rivendell", "mordor", "isengard", "erebor"};
+const char* const Gebiete[] = {"ash", "spore", "frost", "crypt", "mine", "bog", "grove", "cathedral", "volcano", "rift", "moria",
+	"rivendell", "mordor", "isengard", "erebor"};
 
 // The seeds the player uses for each kind of sound.
 constexpr int32 SchrittSeed = 2207;
@@ -52,8 +52,9 @@ void Messen(benchmark::State& State, const FErzeuger& Erzeuger)
 
 void Anmelden(const std::string& Name, FErzeuger Erzeuger)
 {
-	benchmark::RegisterBenchmark(Name.c_str(), [Erzeuger](benchmark::State& State) { Messen(State, Erzeuger); })
-		->Unit(benchmark::kMillisecond);
+	benchmark::RegisterBenchmark(Name.c_str(), [Erzeuger](benchmark::State& State) {
+		Messen(State, Erzeuger);
+	})->Unit(benchmark::kMillisecond);
 }
 
 void AlleRezepteAnmelden()

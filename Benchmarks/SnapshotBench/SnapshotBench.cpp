@@ -66,8 +66,8 @@ void AcceptSnapshot(benchmark::State& State, FFrame* Frame)
 		Connection->Receive(Frame->Text);
 	}
 	State.counters["chars"] = double(Frame->Text.Len());
-	State.counters["chars_per_second"] =
-		benchmark::Counter(double(State.iterations()) * double(Frame->Text.Len()), benchmark::Counter::kIsRate);
+	State.counters["chars_per_second"]
+		= benchmark::Counter(double(State.iterations()) * double(Frame->Text.Len()), benchmark::Counter::kIsRate);
 	if (Connection->LastSeq < int64(State.iterations()))
 	{
 		State.SkipWithError("a snapshot was not accepted");

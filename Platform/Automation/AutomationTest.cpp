@@ -50,7 +50,8 @@ bool FAutomationTestBase::TestEqual(const TCHAR* What, double Actual, double Exp
 {
 	const bool bBothNaN = std::isnan(Actual) && std::isnan(Expected);
 	if (bBothNaN || Actual == Expected || std::fabs(Actual - Expected) <= Tolerance) return true;
-	AddError(FString::Printf(TEXT("Expected '%s' to be %.17g, but it was %.17g within tolerance %g."), What, Expected, Actual, Tolerance));
+	AddError(FString::Printf(
+		TEXT("Expected '%s' to be %.17g, but it was %.17g within tolerance %g."), What, Expected, Actual, Tolerance));
 	return false;
 }
 

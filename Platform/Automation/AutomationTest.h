@@ -35,7 +35,12 @@ enum Type : uint32
 
 struct FAutomationEvent
 {
-	enum class EType : uint8 { Info, Warning, Error } Type;
+	enum class EType : uint8
+	{
+		Info,
+		Warning,
+		Error
+	} Type;
 	FString Message;
 };
 
@@ -69,19 +74,34 @@ public:
 	bool TestEqual(const TCHAR* What, float Actual, float Expected, float Tolerance = 1.e-4f);
 	bool TestEqual(const TCHAR* What, double Actual, double Expected, double Tolerance = 1.e-4);
 	bool TestEqual(const TCHAR* What, const FString& Actual, const FString& Expected);
-	bool TestEqual(const TCHAR* What, const FString& Actual, const TCHAR* Expected) { return TestEqual(What, Actual, FString(Expected)); }
+	bool TestEqual(const TCHAR* What, const FString& Actual, const TCHAR* Expected)
+	{
+		return TestEqual(What, Actual, FString(Expected));
+	}
 	bool TestEqual(const TCHAR* What, bool Actual, bool Expected);
 	bool TestEqual(const FString& What, int32 Actual, int32 Expected) { return TestEqual(*What, Actual, Expected); }
-	bool TestEqual(const FString& What, double Actual, double Expected, double Tolerance = 1.e-4) { return TestEqual(*What, Actual, Expected, Tolerance); }
-	bool TestEqual(const FString& What, const FString& Actual, const FString& Expected) { return TestEqual(*What, Actual, Expected); }
+	bool TestEqual(const FString& What, double Actual, double Expected, double Tolerance = 1.e-4)
+	{
+		return TestEqual(*What, Actual, Expected, Tolerance);
+	}
+	bool TestEqual(const FString& What, const FString& Actual, const FString& Expected)
+	{
+		return TestEqual(*What, Actual, Expected);
+	}
 	bool TestTrue(const TCHAR* What, bool bValue);
 	bool TestTrue(const FString& What, bool bValue) { return TestTrue(*What, bValue); }
 	bool TestFalse(const TCHAR* What, bool bValue);
 	bool TestFalse(const FString& What, bool bValue) { return TestFalse(*What, bValue); }
 	template <typename T>
-	bool TestNull(const TCHAR* What, const T* Pointer) { return TestTrue(What, Pointer == nullptr); }
+	bool TestNull(const TCHAR* What, const T* Pointer)
+	{
+		return TestTrue(What, Pointer == nullptr);
+	}
 	template <typename T>
-	bool TestNotNull(const TCHAR* What, const T* Pointer) { return TestTrue(What, Pointer != nullptr); }
+	bool TestNotNull(const TCHAR* What, const T* Pointer)
+	{
+		return TestTrue(What, Pointer != nullptr);
+	}
 
 	void AddError(const FString& Message);
 	void AddWarning(const FString& Message);
@@ -113,20 +133,20 @@ private:
 	TArray<FAutomationTestBase*> Tests;
 };
 
-#define IMPLEMENT_SIMPLE_AUTOMATION_TEST(TClass, PrettyName, TFlags)                                  \
-	class TClass : public FAutomationTestBase                                                         \
-	{                                                                                                 \
-	public:                                                                                           \
-		explicit TClass(const FString& InName) : FAutomationTestBase(InName, false) {}                \
-		uint32 GetTestFlags() const override { return (TFlags); }                                     \
-		FString GetBeautifiedTestName() const override { return FString(TEXT(PrettyName)); }         \
-		FString GetTestSourceFileName() const override { return FString(__FILE__); }                  \
-		int32 GetTestSourceFileLine() const override { return __LINE__; }                             \
-                                                                                                      \
-	protected:                                                                                        \
-		bool RunTest(const FString& Parameters) override;                                             \
-	};                                                                                                \
-	namespace                                                                                         \
-	{                                                                                                 \
-	TClass TClass##AutomationTestInstance(FString(TEXT(#TClass)));                                    \
+#define IMPLEMENT_SIMPLE_AUTOMATION_TEST(TClass, PrettyName, TFlags)                         \
+	class TClass : public FAutomationTestBase                                                \
+	{                                                                                        \
+	public:                                                                                  \
+		explicit TClass(const FString& InName) : FAutomationTestBase(InName, false) {}       \
+		uint32 GetTestFlags() const override { return (TFlags); }                            \
+		FString GetBeautifiedTestName() const override { return FString(TEXT(PrettyName)); } \
+		FString GetTestSourceFileName() const override { return FString(__FILE__); }         \
+		int32 GetTestSourceFileLine() const override { return __LINE__; }                    \
+                                                                                             \
+	protected:                                                                               \
+		bool RunTest(const FString& Parameters) override;                                    \
+	};                                                                                       \
+	namespace                                                                                \
+	{                                                                                        \
+	TClass TClass##AutomationTestInstance(FString(TEXT(#TClass)));                           \
 	}

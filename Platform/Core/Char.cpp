@@ -56,11 +56,21 @@ bool FChar::IsWhitespace(TCHAR C)
 {
 	switch (C)
 	{
-	case u' ': case u'\t': case u'\n': case u'\r': case u'\v': case u'\f':
-	case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-		return true;
-	default:
-		return C >= 0x2000 && C <= 0x200A;
+	case u' ':
+	case u'\t':
+	case u'\n':
+	case u'\r':
+	case u'\v':
+	case u'\f':
+	case 0x85:
+	case 0xA0:
+	case 0x1680:
+	case 0x2028:
+	case 0x2029:
+	case 0x202F:
+	case 0x205F:
+	case 0x3000: return true;
+	default: return C >= 0x2000 && C <= 0x200A;
 	}
 }
 

@@ -31,7 +31,8 @@ TFunction<bool()> DelegateOwnerAlive(const TSharedPtr<T>& Owner)
 	return [Weak]() { return Weak.IsValid(); };
 }
 
-template <typename Signature> class TDelegate;
+template <typename Signature>
+class TDelegate;
 
 template <typename RetType, typename... ArgTypes>
 class TDelegate<RetType(ArgTypes...)>
@@ -40,7 +41,12 @@ public:
 	TDelegate() = default;
 
 	template <typename Lambda>
-	static TDelegate CreateLambda(Lambda&& Fn) { TDelegate D; D.BindLambda(std::forward<Lambda>(Fn)); return D; }
+	static TDelegate CreateLambda(Lambda&& Fn)
+	{
+		TDelegate D;
+		D.BindLambda(std::forward<Lambda>(Fn));
+		return D;
+	}
 
 	template <typename Lambda>
 	void BindLambda(Lambda&& Fn)
@@ -62,7 +68,10 @@ public:
 		Alive = [Weak]() { return Weak.IsValid(); };
 	}
 	template <typename UserClass, typename Method>
-	void BindSP(UserClass* Object, Method Fn) { BindSP(StaticCastSharedRef<UserClass>(Object->AsShared()), Fn); }
+	void BindSP(UserClass* Object, Method Fn)
+	{
+		BindSP(StaticCastSharedRef<UserClass>(Object->AsShared()), Fn);
+	}
 	template <typename UserClass, typename Method>
 	void BindUObject(UserClass* Object, Method Fn)
 	{
@@ -77,8 +86,16 @@ public:
 	}
 
 	bool IsBound() const { return Call && (!Alive || Alive()); }
-	void Unbind() { Call = nullptr; Alive = nullptr; }
-	RetType Execute(ArgTypes... Args) const { check(IsBound()); return Call(std::forward<ArgTypes>(Args)...); }
+	void Unbind()
+	{
+		Call = nullptr;
+		Alive = nullptr;
+	}
+	RetType Execute(ArgTypes... Args) const
+	{
+		check(IsBound());
+		return Call(std::forward<ArgTypes>(Args)...);
+	}
 	bool ExecuteIfBound(ArgTypes... Args) const
 	{
 		if (!IsBound()) return false;
@@ -91,7 +108,8 @@ private:
 	TFunction<bool()> Alive;
 };
 
-template <typename Signature> class TMulticastDelegate;
+template <typename Signature>
+class TMulticastDelegate;
 
 template <typename... ArgTypes>
 class TMulticastDelegate<void(ArgTypes...)>
@@ -106,24 +124,57 @@ public:
 		return Handle;
 	}
 	template <typename Lambda>
-	FDelegateHandle AddLambda(Lambda&& Fn) { FSingle D; D.BindLambda(std::forward<Lambda>(Fn)); return Add(std::move(D)); }
+	FDelegateHandle AddLambda(Lambda&& Fn)
+	{
+		FSingle D;
+		D.BindLambda(std::forward<Lambda>(Fn));
+		return Add(std::move(D));
+	}
 	template <typename Owner, typename Lambda>
-	FDelegateHandle AddWeakLambda(const Owner& Object, Lambda&& Fn) { FSingle D; D.BindWeakLambda(Object, std::forward<Lambda>(Fn)); return Add(std::move(D)); }
+	FDelegateHandle AddWeakLambda(const Owner& Object, Lambda&& Fn)
+	{
+		FSingle D;
+		D.BindWeakLambda(Object, std::forward<Lambda>(Fn));
+		return Add(std::move(D));
+	}
 	template <typename UserClass, typename Method>
-	FDelegateHandle AddSP(UserClass* Object, Method Fn) { FSingle D; D.BindSP(Object, Fn); return Add(std::move(D)); }
+	FDelegateHandle AddSP(UserClass* Object, Method Fn)
+	{
+		FSingle D;
+		D.BindSP(Object, Fn);
+		return Add(std::move(D));
+	}
 	template <typename UserClass, typename Method>
-	FDelegateHandle AddSP(const TSharedRef<UserClass>& Object, Method Fn) { FSingle D; D.BindSP(Object, Fn); return Add(std::move(D)); }
+	FDelegateHandle AddSP(const TSharedRef<UserClass>& Object, Method Fn)
+	{
+		FSingle D;
+		D.BindSP(Object, Fn);
+		return Add(std::move(D));
+	}
 	template <typename UserClass, typename Method>
-	FDelegateHandle AddUObject(UserClass* Object, Method Fn) { FSingle D; D.BindUObject(Object, Fn); return Add(std::move(D)); }
+	FDelegateHandle AddUObject(UserClass* Object, Method Fn)
+	{
+		FSingle D;
+		D.BindUObject(Object, Fn);
+		return Add(std::move(D));
+	}
 	template <typename UserClass, typename Method>
-	FDelegateHandle AddRaw(UserClass* Object, Method Fn) { FSingle D; D.BindRaw(Object, Fn); return Add(std::move(D)); }
+	FDelegateHandle AddRaw(UserClass* Object, Method Fn)
+	{
+		FSingle D;
+		D.BindRaw(Object, Fn);
+		return Add(std::move(D));
+	}
 
 	bool Remove(FDelegateHandle Handle)
 	{
 		return Entries.RemoveAll([Handle](const FEntry& Entry) { return Entry.Handle == Handle; }) > 0;
 	}
 	void Clear() { Entries.Reset(); }
-	bool IsBound() const { return Entries.ContainsByPredicate([](const FEntry& Entry) { return Entry.Delegate.IsBound(); }); }
+	bool IsBound() const
+	{
+		return Entries.ContainsByPredicate([](const FEntry& Entry) { return Entry.Delegate.IsBound(); });
+	}
 
 	// Handlers added during the broadcast wait for the next one; removed ones are skipped.
 	void Broadcast(ArgTypes... Args) const
@@ -131,7 +182,8 @@ public:
 		const TArray<FEntry> Snapshot = Entries;
 		for (const FEntry& Entry : Snapshot)
 		{
-			const bool bStillThere = Entries.ContainsByPredicate([&Entry](const FEntry& Other) { return Other.Handle == Entry.Handle; });
+			const bool bStillThere
+				= Entries.ContainsByPredicate([&Entry](const FEntry& Other) { return Other.Handle == Entry.Handle; });
 			if (bStillThere) Entry.Delegate.ExecuteIfBound(Args...);
 		}
 	}

@@ -24,7 +24,11 @@ struct FLogCategory
 };
 
 #define DECLARE_LOG_CATEGORY_EXTERN(CategoryName, DefaultVerbosity, CompileTimeVerbosity) extern FLogCategory CategoryName
-#define DEFINE_LOG_CATEGORY(CategoryName) FLogCategory CategoryName{#CategoryName}
+#define DEFINE_LOG_CATEGORY(CategoryName) \
+	FLogCategory CategoryName             \
+	{                                     \
+#CategoryName                     \
+	}
 
 DECLARE_LOG_CATEGORY_EXTERN(LogTemp, Log, All);
 
@@ -69,11 +73,11 @@ private:
 	TArray<FLogRecord> Captured;
 };
 
-#define UE_LOG(Category, Verbosity, Format, ...)                                                               \
-	do                                                                                                         \
-	{                                                                                                          \
-		if (FLog::IsEnabled(ELogVerbosity::Verbosity))                                                         \
-		{                                                                                                      \
+#define UE_LOG(Category, Verbosity, Format, ...)                                                                 \
+	do                                                                                                           \
+	{                                                                                                            \
+		if (FLog::IsEnabled(ELogVerbosity::Verbosity))                                                           \
+		{                                                                                                        \
 			FLog::Write(Category, ELogVerbosity::Verbosity, FString::Printf(Format __VA_OPT__(, ) __VA_ARGS__)); \
-		}                                                                                                      \
+		}                                                                                                        \
 	} while (0)

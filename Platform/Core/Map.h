@@ -21,7 +21,10 @@ public:
 	using PairType = TPair<KeyType, ValueType>;
 
 	TMap() = default;
-	TMap(std::initializer_list<PairType> Items) { for (const PairType& Item : Items) Add(Item.Key, Item.Value); }
+	TMap(std::initializer_list<PairType> Items)
+	{
+		for (const PairType& Item : Items) Add(Item.Key, Item.Value);
+	}
 
 	int32 Num() const { return Pairs.Num(); }
 	bool IsEmpty() const { return Pairs.IsEmpty(); }
@@ -59,12 +62,23 @@ public:
 	}
 	const KeyType* FindKey(const ValueType& Value) const
 	{
-		for (const PairType& Pair : Pairs) if (Pair.Value == Value) return &Pair.Key;
+		for (const PairType& Pair : Pairs)
+			if (Pair.Value == Value) return &Pair.Key;
 		return nullptr;
 	}
 	bool Contains(const KeyType& Key) const { return Index.find(Key) != Index.end(); }
-	ValueType& operator[](const KeyType& Key) { ValueType* Found = Find(Key); check(Found); return *Found; }
-	const ValueType& operator[](const KeyType& Key) const { const ValueType* Found = Find(Key); check(Found); return *Found; }
+	ValueType& operator[](const KeyType& Key)
+	{
+		ValueType* Found = Find(Key);
+		check(Found);
+		return *Found;
+	}
+	const ValueType& operator[](const KeyType& Key) const
+	{
+		const ValueType* Found = Find(Key);
+		check(Found);
+		return *Found;
+	}
 
 	int32 Remove(const KeyType& Key)
 	{
@@ -81,13 +95,34 @@ public:
 		if (Removed > 0) Reindex();
 		return Removed;
 	}
-	void Empty() { Pairs.Empty(); Index.clear(); }
-	void Reset() { Pairs.Reset(); Index.clear(); }
+	void Empty()
+	{
+		Pairs.Empty();
+		Index.clear();
+	}
+	void Reset()
+	{
+		Pairs.Reset();
+		Index.clear();
+	}
 
-	TArray<KeyType> GetKeys() const { TArray<KeyType> Keys; for (const PairType& Pair : Pairs) Keys.Add(Pair.Key); return Keys; }
-	int32 GetKeys(TArray<KeyType>& Out) const { Out = GetKeys(); return Out.Num(); }
+	TArray<KeyType> GetKeys() const
+	{
+		TArray<KeyType> Keys;
+		for (const PairType& Pair : Pairs) Keys.Add(Pair.Key);
+		return Keys;
+	}
+	int32 GetKeys(TArray<KeyType>& Out) const
+	{
+		Out = GetKeys();
+		return Out.Num();
+	}
 	void GenerateKeyArray(TArray<KeyType>& Out) const { Out = GetKeys(); }
-	void GenerateValueArray(TArray<ValueType>& Out) const { Out.Reset(); for (const PairType& Pair : Pairs) Out.Add(Pair.Value); }
+	void GenerateValueArray(TArray<ValueType>& Out) const
+	{
+		Out.Reset();
+		for (const PairType& Pair : Pairs) Out.Add(Pair.Value);
+	}
 
 	auto begin() { return Pairs.begin(); }
 	auto end() { return Pairs.end(); }
@@ -110,12 +145,22 @@ class TSet
 {
 public:
 	TSet() = default;
-	TSet(std::initializer_list<ElementType> Items) { for (const ElementType& Item : Items) Add(Item); }
+	TSet(std::initializer_list<ElementType> Items)
+	{
+		for (const ElementType& Item : Items) Add(Item);
+	}
 
 	int32 Num() const { return Items.Num(); }
 	bool IsEmpty() const { return Items.IsEmpty(); }
 	// Adding an element that is already there (in any letter case, for FString) keeps the first.
-	void Add(const ElementType& Item) { if (!Contains(Item)) { Index.emplace(Item, Items.Num()); Items.Add(Item); } }
+	void Add(const ElementType& Item)
+	{
+		if (!Contains(Item))
+		{
+			Index.emplace(Item, Items.Num());
+			Items.Add(Item);
+		}
+	}
 	bool Contains(const ElementType& Item) const { return Index.find(Item) != Index.end(); }
 	const ElementType* Find(const ElementType& Item) const
 	{
@@ -131,8 +176,16 @@ public:
 		for (int32 Position = 0; Position < Items.Num(); ++Position) Index.emplace(Items[Position], Position);
 		return 1;
 	}
-	void Empty() { Items.Empty(); Index.clear(); }
-	void Reset() { Items.Reset(); Index.clear(); }
+	void Empty()
+	{
+		Items.Empty();
+		Index.clear();
+	}
+	void Reset()
+	{
+		Items.Reset();
+		Index.clear();
+	}
 	TArray<ElementType> Array() const { return Items; }
 
 	auto begin() const { return Items.begin(); }

@@ -22,7 +22,10 @@ private:
 
 inline const FName NAME_None;
 
-inline uint32 GetTypeHash(const FName& Name) { return GetTypeHash(Name.ToString()); }
+inline uint32 GetTypeHash(const FName& Name)
+{
+	return GetTypeHash(Name.ToString());
+}
 
 template <>
 struct std::hash<FName>

@@ -8,8 +8,10 @@
 #include <type_traits>
 #include <utility>
 
-template <typename T> class TSharedRef;
-template <typename T> class TWeakPtr;
+template <typename T>
+class TSharedRef;
+template <typename T>
+class TWeakPtr;
 
 template <typename T>
 class TSharedPtr
@@ -20,15 +22,27 @@ public:
 	explicit TSharedPtr(T* Raw) : Ptr(Raw) {}
 	TSharedPtr(std::shared_ptr<T> From) : Ptr(std::move(From)) {}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TSharedPtr(const TSharedPtr<U>& Other) : Ptr(Other.Native()) {}
+	TSharedPtr(const TSharedPtr<U>& Other) : Ptr(Other.Native())
+	{
+	}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TSharedPtr(const TSharedRef<U>& Other) : Ptr(Other.Native()) {}
+	TSharedPtr(const TSharedRef<U>& Other) : Ptr(Other.Native())
+	{
+	}
 
 	bool IsValid() const { return Ptr != nullptr; }
 	explicit operator bool() const { return Ptr != nullptr; }
 	T* Get() const { return Ptr.get(); }
-	T* operator->() const { check(Ptr); return Ptr.get(); }
-	T& operator*() const { check(Ptr); return *Ptr; }
+	T* operator->() const
+	{
+		check(Ptr);
+		return Ptr.get();
+	}
+	T& operator*() const
+	{
+		check(Ptr);
+		return *Ptr;
+	}
 	void Reset() { Ptr.reset(); }
 	TSharedRef<T> ToSharedRef() const;
 	int32 GetSharedReferenceCount() const { return int32(Ptr.use_count()); }
@@ -47,7 +61,9 @@ class TSharedRef
 public:
 	explicit TSharedRef(std::shared_ptr<T> From) : Ptr(std::move(From)) { check(Ptr); }
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TSharedRef(const TSharedRef<U>& Other) : Ptr(Other.Native()) {}
+	TSharedRef(const TSharedRef<U>& Other) : Ptr(Other.Native())
+	{
+	}
 
 	T* operator->() const { return Ptr.get(); }
 	T& operator*() const { return *Ptr; }
@@ -75,9 +91,13 @@ public:
 	TWeakPtr() = default;
 	TWeakPtr(std::nullptr_t) {}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TWeakPtr(const TSharedPtr<U>& From) : Ptr(std::shared_ptr<T>(From.Native())) {}
+	TWeakPtr(const TSharedPtr<U>& From) : Ptr(std::shared_ptr<T>(From.Native()))
+	{
+	}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TWeakPtr(const TSharedRef<U>& From) : Ptr(std::shared_ptr<T>(From.Native())) {}
+	TWeakPtr(const TSharedRef<U>& From) : Ptr(std::shared_ptr<T>(From.Native()))
+	{
+	}
 
 	TSharedPtr<T> Pin() const { return TSharedPtr<T>(Ptr.lock()); }
 	bool IsValid() const { return !Ptr.expired(); }
@@ -98,7 +118,10 @@ public:
 
 protected:
 	template <typename U>
-	static TSharedRef<U> SharedThis(U* This) { return TSharedRef<U>(std::static_pointer_cast<U>(This->shared_from_this())); }
+	static TSharedRef<U> SharedThis(U* This)
+	{
+		return TSharedRef<U>(std::static_pointer_cast<U>(This->shared_from_this()));
+	}
 };
 
 template <typename T, typename... ArgTypes>

@@ -61,11 +61,35 @@ bool DecodeUtf8(std::string_view Text, size_t& Pos, char32_t& Code)
 	const unsigned char Lead = static_cast<unsigned char>(Text[Pos]);
 	int Extra = 0;
 	char32_t Min = 0;
-	if (Lead < 0x80) { Code = Lead; ++Pos; return true; }
-	if (Lead >= 0xC2 && Lead <= 0xDF) { Extra = 1; Code = Lead & 0x1F; Min = 0x80; }
-	else if (Lead >= 0xE0 && Lead <= 0xEF) { Extra = 2; Code = Lead & 0x0F; Min = 0x800; }
-	else if (Lead >= 0xF0 && Lead <= 0xF4) { Extra = 3; Code = Lead & 0x07; Min = 0x10000; }
-	else { ++Pos; return false; }
+	if (Lead < 0x80)
+	{
+		Code = Lead;
+		++Pos;
+		return true;
+	}
+	if (Lead >= 0xC2 && Lead <= 0xDF)
+	{
+		Extra = 1;
+		Code = Lead & 0x1F;
+		Min = 0x80;
+	}
+	else if (Lead >= 0xE0 && Lead <= 0xEF)
+	{
+		Extra = 2;
+		Code = Lead & 0x0F;
+		Min = 0x800;
+	}
+	else if (Lead >= 0xF0 && Lead <= 0xF4)
+	{
+		Extra = 3;
+		Code = Lead & 0x07;
+		Min = 0x10000;
+	}
+	else
+	{
+		++Pos;
+		return false;
+	}
 	size_t Next = Pos + 1;
 	for (int Index = 0; Index < Extra; ++Index, ++Next)
 	{
@@ -142,7 +166,8 @@ uint64 AsUnsigned(const FString::FPrintfArg& Arg)
 		default: return uint64(Arg.Signed);
 		}
 	case EKind::Unsigned: return Arg.Unsigned;
-	case EKind::Double: return std::isfinite(Arg.Double) && Arg.Double >= 0 && Arg.Double < 18446744073709551616.0 ? uint64(Arg.Double) : 0;
+	case EKind::Double:
+		return std::isfinite(Arg.Double) && Arg.Double >= 0 && Arg.Double < 18446744073709551616.0 ? uint64(Arg.Double) : 0;
 	case EKind::Pointer: return uint64(reinterpret_cast<uintptr_t>(Arg.Pointer));
 	default: return 0;
 	}
@@ -334,7 +359,8 @@ bool FString::StartsWith(const FString& Prefix, ESearchCase Case) const
 
 bool FString::EndsWith(const FString& Suffix, ESearchCase Case) const
 {
-	return Suffix.Len() <= Len() && RangeEquals(std::u16string_view(Data).substr(Data.size() - Suffix.Data.size()), Suffix.Data, Case);
+	return Suffix.Len() <= Len()
+		&& RangeEquals(std::u16string_view(Data).substr(Data.size() - Suffix.Data.size()), Suffix.Data, Case);
 }
 
 bool FString::FindChar(TCHAR C, int32& OutIndex) const
@@ -562,7 +588,11 @@ FString FString::PrintfImpl(const TCHAR* Format, const FPrintfArg* Args, int32 C
 		if (Cursor < Fmt.size() && Fmt[Cursor] == '*')
 		{
 			Width = TakeArg(Star) ? int(AsSigned(Star)) : 0;
-			if (Width < 0) { Flags.push_back('-'); Width = -Width; }
+			if (Width < 0)
+			{
+				Flags.push_back('-');
+				Width = -Width;
+			}
 			++Cursor;
 		}
 		else
@@ -611,15 +641,20 @@ FString FString::PrintfImpl(const TCHAR* Format, const FPrintfArg* Args, int32 C
 		const bool bHave = TakeArg(Arg);
 		switch (Conversion)
 		{
-		case 'd': case 'i':
-			AppendFormatted(Out, Spec + "lld", (long long)(bHave ? AsSigned(Arg) : 0));
-			break;
-		case 'u': case 'x': case 'X': case 'o':
-			AppendFormatted(Out, Spec + "ll" + Conversion, (unsigned long long)(bHave ? AsUnsigned(Arg) : 0));
-			break;
-		case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-			AppendFormatted(Out, Spec + Conversion, bHave ? AsDouble(Arg) : 0.0);
-			break;
+		case 'd':
+		case 'i': AppendFormatted(Out, Spec + "lld", (long long)(bHave ? AsSigned(Arg) : 0)); break;
+		case 'u':
+		case 'x':
+		case 'X':
+		case 'o': AppendFormatted(Out, Spec + "ll" + Conversion, (unsigned long long)(bHave ? AsUnsigned(Arg) : 0)); break;
+		case 'f':
+		case 'F':
+		case 'e':
+		case 'E':
+		case 'g':
+		case 'G':
+		case 'a':
+		case 'A': AppendFormatted(Out, Spec + Conversion, bHave ? AsDouble(Arg) : 0.0); break;
 		case 'c':
 		{
 			std::string One;
@@ -633,9 +668,7 @@ FString FString::PrintfImpl(const TCHAR* Format, const FPrintfArg* Args, int32 C
 		case 'p':
 			AppendFormatted(Out, Spec + "p", bHave && Arg.Kind == FPrintfArg::EKind::Pointer ? Arg.Pointer : nullptr);
 			break;
-		default:
-			Out.append(Fmt, SpecStart, Cursor - SpecStart);
-			break;
+		default: Out.append(Fmt, SpecStart, Cursor - SpecStart); break;
 		}
 	}
 	return FString(Out);
@@ -709,9 +742,18 @@ int32 FCString::Strlen(const TCHAR* Text)
 	return Count;
 }
 
-FString LexToString(int32 Value) { return FString::FromInt(Value); }
-FString LexToString(int64 Value) { return FString::FromInt(Value); }
-FString LexToString(double Value) { return FString::SanitizeFloat(Value); }
+FString LexToString(int32 Value)
+{
+	return FString::FromInt(Value);
+}
+FString LexToString(int64 Value)
+{
+	return FString::FromInt(Value);
+}
+FString LexToString(double Value)
+{
+	return FString::SanitizeFloat(Value);
+}
 
 bool LexTryParseString(double& Out, const TCHAR* Text)
 {

@@ -14,7 +14,8 @@
 #include <utility>
 #include <vector>
 
-template <typename T> class TArray;
+template <typename T>
+class TArray;
 
 class FString
 {
@@ -52,15 +53,39 @@ public:
 	auto begin() const { return Data.begin(); }
 	auto end() const { return Data.end(); }
 
-	FString& Append(const FString& Text) { Data += Text.Data; return *this; }
-	FString& Append(const TCHAR* Text, int32 Count) { Data.append(Text, size_t(Count)); return *this; }
-	FString& AppendChar(TCHAR C) { Data.push_back(C); return *this; }
+	FString& Append(const FString& Text)
+	{
+		Data += Text.Data;
+		return *this;
+	}
+	FString& Append(const TCHAR* Text, int32 Count)
+	{
+		Data.append(Text, size_t(Count));
+		return *this;
+	}
+	FString& AppendChar(TCHAR C)
+	{
+		Data.push_back(C);
+		return *this;
+	}
 	FString& AppendInt(int64 Value);
 	FString& operator+=(const FString& Text) { return Append(Text); }
-	FString& operator+=(const TCHAR* Text) { Data += Text; return *this; }
+	FString& operator+=(const TCHAR* Text)
+	{
+		Data += Text;
+		return *this;
+	}
 	FString& operator+=(TCHAR C) { return AppendChar(C); }
-	friend FString operator+(FString A, const FString& B) { A.Data += B.Data; return A; }
-	friend FString operator+(FString A, const TCHAR* B) { A.Data += B; return A; }
+	friend FString operator+(FString A, const FString& B)
+	{
+		A.Data += B.Data;
+		return A;
+	}
+	friend FString operator+(FString A, const TCHAR* B)
+	{
+		A.Data += B;
+		return A;
+	}
 	friend FString operator+(const TCHAR* A, const FString& B) { return FString(A) + B; }
 	// Joins two path parts with exactly one slash between them.
 	friend FString operator/(const FString& A, const FString& B);
@@ -72,15 +97,15 @@ public:
 	friend bool operator==(const FString& A, const TCHAR* B) { return A.Equals(FString(B), ESearchCase::IgnoreCase); }
 	friend bool operator<(const FString& A, const FString& B) { return A.Compare(B, ESearchCase::IgnoreCase) < 0; }
 
-	int32 Find(const FString& Sub, ESearchCase Case = ESearchCase::IgnoreCase,
-		ESearchDir Dir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
+	int32 Find(const FString& Sub, ESearchCase Case = ESearchCase::IgnoreCase, ESearchDir Dir = ESearchDir::FromStart,
+		int32 StartPosition = INDEX_NONE) const;
 	bool Contains(const FString& Sub, ESearchCase Case = ESearchCase::IgnoreCase) const { return Find(Sub, Case) != INDEX_NONE; }
 	bool StartsWith(const FString& Prefix, ESearchCase Case = ESearchCase::IgnoreCase) const;
 	bool EndsWith(const FString& Suffix, ESearchCase Case = ESearchCase::IgnoreCase) const;
 	bool FindChar(TCHAR C, int32& OutIndex) const;
 	bool FindLastChar(TCHAR C, int32& OutIndex) const;
-	bool Split(const FString& Delimiter, FString* OutLeft, FString* OutRight,
-		ESearchCase Case = ESearchCase::IgnoreCase, ESearchDir Dir = ESearchDir::FromStart) const;
+	bool Split(const FString& Delimiter, FString* OutLeft, FString* OutRight, ESearchCase Case = ESearchCase::IgnoreCase,
+		ESearchDir Dir = ESearchDir::FromStart) const;
 
 	FString Left(int32 Count) const;
 	FString LeftChop(int32 Count) const;
@@ -113,7 +138,14 @@ public:
 
 	struct FPrintfArg
 	{
-		enum class EKind : uint8 { Signed, Unsigned, Double, Text, Pointer } Kind;
+		enum class EKind : uint8
+		{
+			Signed,
+			Unsigned,
+			Double,
+			Text,
+			Pointer
+		} Kind;
 		int64 Signed = 0;
 		uint64 Unsigned = 0;
 		double Double = 0;

@@ -88,7 +88,8 @@ UClass* UClass::Find(const FString& InPackageName, const FString& InName)
 
 UClass* UClass::Add(const TCHAR* CppName, const TCHAR* InPackageName, UClass* InSuperClass, FFactory InFactory)
 {
-	TUniquePtr<UClass> Class = MakeUnique<UClass>(RegisteredName(FString(CppName)), FString(InPackageName), InSuperClass, InFactory);
+	TUniquePtr<UClass> Class
+		= MakeUnique<UClass>(RegisteredName(FString(CppName)), FString(InPackageName), InSuperClass, InFactory);
 	const FString PathName = Class->GetPathName();
 	if (Registry().ByPath.Contains(PathName))
 	{

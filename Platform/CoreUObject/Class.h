@@ -13,7 +13,8 @@
 #include <cstddef>
 #include <type_traits>
 
-template <typename T> class TSubclassOf;
+template <typename T>
+class TSubclassOf;
 
 enum class EPropertyKind : uint8
 {
@@ -60,15 +61,39 @@ struct TPropertyKind
 		: std::is_same_v<T, FString>                               ? EPropertyKind::String
 		: std::is_same_v<T, FName>                                 ? EPropertyKind::Name
 		: std::is_pointer_v<T>                                     ? EPropertyKind::Object
-		                                                           : EPropertyKind::Struct;
+																   : EPropertyKind::Struct;
 	static constexpr EPropertyKind ValueKind = EPropertyKind::None;
 };
-template <typename T> struct TPropertyKind<TObjectPtr<T>> { static constexpr EPropertyKind Value = EPropertyKind::Object, ValueKind = EPropertyKind::None; };
-template <typename T> struct TPropertyKind<TWeakObjectPtr<T>> { static constexpr EPropertyKind Value = EPropertyKind::WeakObject, ValueKind = EPropertyKind::None; };
-template <typename T> struct TPropertyKind<TSubclassOf<T>> { static constexpr EPropertyKind Value = EPropertyKind::Class, ValueKind = EPropertyKind::None; };
-template <typename T> struct TPropertyKind<TArray<T>> { static constexpr EPropertyKind Value = EPropertyKind::Array, ValueKind = TPropertyKind<T>::Value; };
-template <typename T> struct TPropertyKind<TSet<T>> { static constexpr EPropertyKind Value = EPropertyKind::Set, ValueKind = TPropertyKind<T>::Value; };
-template <typename K, typename V> struct TPropertyKind<TMap<K, V>> { static constexpr EPropertyKind Value = EPropertyKind::Map, ValueKind = TPropertyKind<V>::Value; };
+template <typename T>
+struct TPropertyKind<TObjectPtr<T>>
+{
+	static constexpr EPropertyKind Value = EPropertyKind::Object, ValueKind = EPropertyKind::None;
+};
+template <typename T>
+struct TPropertyKind<TWeakObjectPtr<T>>
+{
+	static constexpr EPropertyKind Value = EPropertyKind::WeakObject, ValueKind = EPropertyKind::None;
+};
+template <typename T>
+struct TPropertyKind<TSubclassOf<T>>
+{
+	static constexpr EPropertyKind Value = EPropertyKind::Class, ValueKind = EPropertyKind::None;
+};
+template <typename T>
+struct TPropertyKind<TArray<T>>
+{
+	static constexpr EPropertyKind Value = EPropertyKind::Array, ValueKind = TPropertyKind<T>::Value;
+};
+template <typename T>
+struct TPropertyKind<TSet<T>>
+{
+	static constexpr EPropertyKind Value = EPropertyKind::Set, ValueKind = TPropertyKind<T>::Value;
+};
+template <typename K, typename V>
+struct TPropertyKind<TMap<K, V>>
+{
+	static constexpr EPropertyKind Value = EPropertyKind::Map, ValueKind = TPropertyKind<V>::Value;
+};
 
 class UClass
 {
@@ -90,7 +115,10 @@ public:
 
 	bool IsChildOf(const UClass* Base) const;
 	template <typename T>
-	bool IsChildOf() const { return IsChildOf(T::StaticClass()); }
+	bool IsChildOf() const
+	{
+		return IsChildOf(T::StaticClass());
+	}
 	bool CanConstruct() const { return Factory != nullptr; }
 
 	// The properties this class declares itself, in declaration order.
@@ -128,9 +156,12 @@ private:
 	template <typename T>
 	static FFactory MakeFactory()
 	{
-		if constexpr (std::is_abstract_v<T>) return nullptr;
-		else if constexpr (std::is_constructible_v<T, const FObjectInitializer&>) return [](const FObjectInitializer& Init) -> UObject* { return new T(Init); };
-		else return [](const FObjectInitializer&) -> UObject* { return new T(); };
+		if constexpr (std::is_abstract_v<T>)
+			return nullptr;
+		else if constexpr (std::is_constructible_v<T, const FObjectInitializer&>)
+			return [](const FObjectInitializer& Init) -> UObject* { return new T(Init); };
+		else
+			return [](const FObjectInitializer&) -> UObject* { return new T(); };
 	}
 };
 
@@ -176,7 +207,9 @@ public:
 	TSubclassOf(std::nullptr_t) {}
 	TSubclassOf(UClass* InClass) : Class(InClass) {}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TSubclassOf(const TSubclassOf<U>& Other) : Class(Other.Get()) {}
+	TSubclassOf(const TSubclassOf<U>& Other) : Class(Other.Get())
+	{
+	}
 
 	UClass* Get() const { return Class && Class->IsChildOf(T::StaticClass()) ? Class : nullptr; }
 	operator UClass*() const { return Get(); }

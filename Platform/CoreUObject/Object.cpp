@@ -117,9 +117,7 @@ UClass* UObject::StaticClass()
 
 [[maybe_unused]] static UClass* const GVelmoraClassAtStart_UObject = UObject::StaticClass();
 
-UObject::UObject() : UObject(FObjectInitializer::Get())
-{
-}
+UObject::UObject() : UObject(FObjectInitializer::Get()) {}
 
 UObject::UObject(const FObjectInitializer& Initializer) : Name(Initializer.GetName()), Outer(Initializer.GetOuter())
 {

@@ -45,19 +45,28 @@ public:
 	virtual UClass* GetClass() const;
 	bool IsA(const UClass* Class) const;
 	template <typename T>
-	bool IsA() const { return IsA(T::StaticClass()); }
+	bool IsA() const
+	{
+		return IsA(T::StaticClass());
+	}
 
 	const FName& GetFName() const { return Name; }
 	FString GetName() const { return Name.ToString(); }
 	UObject* GetOuter() const { return Outer; }
 	template <typename T>
-	T* GetTypedOuter() const { return static_cast<T*>(FindOuter(T::StaticClass())); }
+	T* GetTypedOuter() const
+	{
+		return static_cast<T*>(FindOuter(T::StaticClass()));
+	}
 	// The world this object lives in, found through its outers.
 	virtual UWorld* GetWorld() const;
 
 	// In a constructor: a part of this object, owned by it, with a fixed name.
 	template <typename T>
-	T* CreateDefaultSubobject(const FName& SubobjectName) { return static_cast<T*>(CreateSubobject(T::StaticClass(), SubobjectName)); }
+	T* CreateDefaultSubobject(const FName& SubobjectName)
+	{
+		return static_cast<T*>(CreateSubobject(T::StaticClass(), SubobjectName));
+	}
 
 	// Kept from collection: documents that a keeper holds the object; with no
 	// collector it changes nothing else.

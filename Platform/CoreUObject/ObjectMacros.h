@@ -39,26 +39,28 @@ class UClass;
 class FClassBuilder;
 
 // In the class body. Leaves the access at private, as a class body starts.
-#define DECLARE_VELMORA_CLASS(TClass, TSuperClass)           \
-public:                                                      \
-	using Super = TSuperClass;                               \
-	using ThisClass = TClass;                                \
-	static UClass* StaticClass();                            \
-	UClass* GetClass() const override { return StaticClass(); } \
-                                                             \
-private:                                                     \
+#define DECLARE_VELMORA_CLASS(TClass, TSuperClass) \
+public:                                            \
+	using Super = TSuperClass;                     \
+	using ThisClass = TClass;                      \
+	static UClass* StaticClass();                  \
+	UClass* GetClass() const override              \
+	{                                              \
+		return StaticClass();                      \
+	}                                              \
+                                                   \
+private:                                           \
 	static void DescribeClass(FClassBuilder& Class);
 
 // In the class's source file, followed by the describing body in braces.
-#define IMPLEMENT_VELMORA_CLASS(TClass, PackageName)                                                        \
-	UClass* TClass::StaticClass()                                                                          \
-	{                                                                                                      \
+#define IMPLEMENT_VELMORA_CLASS(TClass, PackageName)                                                                          \
+	UClass* TClass::StaticClass()                                                                                             \
+	{                                                                                                                         \
 		static UClass* const Registered = UClass::Register<TClass>(TEXT(#TClass), TEXT(PackageName), &TClass::DescribeClass); \
-		return Registered;                                                                                 \
-	}                                                                                                      \
-	[[maybe_unused]] static UClass* const GVelmoraClassAtStart_##TClass = TClass::StaticClass();          \
+		return Registered;                                                                                                    \
+	}                                                                                                                         \
+	[[maybe_unused]] static UClass* const GVelmoraClassAtStart_##TClass = TClass::StaticClass();                              \
 	void TClass::DescribeClass([[maybe_unused]] FClassBuilder& Class)
 
 // Inside the describing body: one reflected property of the class.
-#define VELMORA_PROPERTY(Member, Access) \
-	Class.AddProperty<decltype(ThisClass::Member)>(TEXT(#Member), EPropertyAccess::Access)
+#define VELMORA_PROPERTY(Member, Access) Class.AddProperty<decltype(ThisClass::Member)>(TEXT(#Member), EPropertyAccess::Access)

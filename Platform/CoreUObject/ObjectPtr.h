@@ -18,7 +18,9 @@ public:
 	TObjectPtr(std::nullptr_t) {}
 	TObjectPtr(T* Object) : Raw(Object), Handle(Object ? static_cast<const UObject*>(Object)->GetHandle() : FObjectHandle()) {}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TObjectPtr(const TObjectPtr<U>& Other) : TObjectPtr(Other.Get()) {}
+	TObjectPtr(const TObjectPtr<U>& Other) : TObjectPtr(Other.Get())
+	{
+	}
 
 	T* Get() const { return Raw && ResolveObjectHandle(Handle) ? Raw : nullptr; }
 	operator T*() const { return Get(); }

@@ -1,5 +1,3 @@
 #include "CoreUObject/Package.h"
 
-IMPLEMENT_VELMORA_CLASS(UPackage, "/Script/CoreUObject")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UPackage, "/Script/CoreUObject") {}

@@ -18,9 +18,13 @@ public:
 	TWeakObjectPtr(std::nullptr_t) {}
 	TWeakObjectPtr(T* Object) : Handle(Object ? static_cast<const UObject*>(Object)->GetHandle() : FObjectHandle()) {}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TWeakObjectPtr(const TWeakObjectPtr<U>& Other) : Handle(Other.GetHandle()) {}
+	TWeakObjectPtr(const TWeakObjectPtr<U>& Other) : Handle(Other.GetHandle())
+	{
+	}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TWeakObjectPtr(const TObjectPtr<U>& Other) : TWeakObjectPtr(static_cast<T*>(Other.Get())) {}
+	TWeakObjectPtr(const TObjectPtr<U>& Other) : TWeakObjectPtr(static_cast<T*>(Other.Get()))
+	{
+	}
 
 	T* Get() const
 	{

@@ -15,7 +15,9 @@ struct FBoxSphereBounds
 
 	FBoxSphereBounds() = default;
 	FBoxSphereBounds(const FVector& InOrigin, const FVector& InBoxExtent, double InSphereRadius)
-		: Origin(InOrigin), BoxExtent(InBoxExtent), SphereRadius(InSphereRadius) {}
+		: Origin(InOrigin), BoxExtent(InBoxExtent), SphereRadius(InSphereRadius)
+	{
+	}
 	// An invalid (empty) box gives zero bounds at the origin.
 	explicit FBoxSphereBounds(const FBox& Box);
 

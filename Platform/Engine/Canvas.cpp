@@ -3,9 +3,7 @@
 #include "Engine/Canvas/Font.h"
 #include "Slate/Fonts/SlateFontService.h"
 
-IMPLEMENT_VELMORA_CLASS(UCanvas, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UCanvas, "/Script/Engine") {}
 
 void UCanvas::BeginFrame(int32 InSizeX, int32 InSizeY, const FSceneView& InView)
 {

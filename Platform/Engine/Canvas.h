@@ -28,7 +28,8 @@ public:
 	void DrawTile(const FLinearColor& Color, float X, float Y, float Width, float Height);
 	// Top-left at (X, Y), measured by the font service; a null font is the
 	// engine's medium font. Returns the measured size.
-	FVector2D DrawText(const FString& Text, const FLinearColor& Color, float X, float Y, const UFont* Font = nullptr, float Scale = 1.f);
+	FVector2D DrawText(
+		const FString& Text, const FLinearColor& Color, float X, float Y, const UFont* Font = nullptr, float Scale = 1.f);
 	void DrawLine(const FVector2D& Start, const FVector2D& End, const FLinearColor& Color, float Thickness = 0.f);
 	void DrawTexture(const UTexture* Texture, const FVector2D& Position, const FVector2D& Size, const FVector2D& UV,
 		const FVector2D& UVSize, const FLinearColor& Tint, EBlendMode BlendMode, float Rotation = 0.f,

@@ -49,7 +49,9 @@ struct FAttachmentTransformRules
 	bool bWeldSimulatedBodies = false;
 
 	constexpr FAttachmentTransformRules(EAttachmentRule Location, EAttachmentRule Rotation, EAttachmentRule Scale, bool bWeld)
-		: LocationRule(Location), RotationRule(Rotation), ScaleRule(Scale), bWeldSimulatedBodies(bWeld) {}
+		: LocationRule(Location), RotationRule(Rotation), ScaleRule(Scale), bWeldSimulatedBodies(bWeld)
+	{
+	}
 	constexpr FAttachmentTransformRules(EAttachmentRule Rule, bool bWeld) : FAttachmentTransformRules(Rule, Rule, Rule, bWeld) {}
 
 	static const FAttachmentTransformRules KeepRelativeTransform;
@@ -62,7 +64,8 @@ inline constexpr FAttachmentTransformRules FAttachmentTransformRules::KeepRelati
 inline constexpr FAttachmentTransformRules FAttachmentTransformRules::KeepWorldTransform{EAttachmentRule::KeepWorld, false};
 inline constexpr FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotIncludingScale{
 	EAttachmentRule::SnapToTarget, EAttachmentRule::SnapToTarget, EAttachmentRule::KeepWorld, false};
-inline constexpr FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetIncludingScale{EAttachmentRule::SnapToTarget, false};
+inline constexpr FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetIncludingScale{
+	EAttachmentRule::SnapToTarget, false};
 
 enum class EDetachmentRule : uint8
 {

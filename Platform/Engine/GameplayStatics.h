@@ -19,6 +19,6 @@ public:
 	// Sounds play once on the main audio device (Audio/AudioDevice.h), in 2D or
 	// at a world location; nothing plays without a world, a sound or a device.
 	static void PlaySound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier = 1.f);
-	static void PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, const FVector& Location,
-		float VolumeMultiplier = 1.f);
+	static void PlaySoundAtLocation(
+		const UObject* WorldContextObject, USoundBase* Sound, const FVector& Location, float VolumeMultiplier = 1.f);
 };

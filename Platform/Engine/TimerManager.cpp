@@ -12,8 +12,8 @@ void FTimerManager::SetTimer(FTimerHandle& InOutHandle, TFunction<void()>&& Call
 	SetTimerFor(InOutHandle, FTimerDelegate::CreateLambda(std::move(Callback)), nullptr, Rate, bLoop, FirstDelay);
 }
 
-void FTimerManager::SetTimerFor(FTimerHandle& InOutHandle, FTimerDelegate&& Delegate, const void* Object, float Rate, bool bLoop,
-	float FirstDelay)
+void FTimerManager::SetTimerFor(
+	FTimerHandle& InOutHandle, FTimerDelegate&& Delegate, const void* Object, float Rate, bool bLoop, float FirstDelay)
 {
 	ClearTimer(InOutHandle);
 	if (!(Rate > 0) || !std::isfinite(Rate)) return;

@@ -64,7 +64,8 @@ private:
 	double Now = 0;
 	uint64 LastId = 0;
 
-	void SetTimerFor(FTimerHandle& InOutHandle, FTimerDelegate&& Delegate, const void* Object, float Rate, bool bLoop, float FirstDelay);
+	void SetTimerFor(
+		FTimerHandle& InOutHandle, FTimerDelegate&& Delegate, const void* Object, float Rate, bool bLoop, float FirstDelay);
 	FTimer* Find(uint64 Id);
 	const FTimer* Find(uint64 Id) const;
 	FTimer* NextDue();

@@ -7,13 +7,9 @@
 
 #include <cmath>
 
-IMPLEMENT_VELMORA_CLASS(UWorld, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UWorld, "/Script/Engine") {}
 
-UWorld::UWorld() : TimerManager(MakeUnique<FTimerManager>())
-{
-}
+UWorld::UWorld() : TimerManager(MakeUnique<FTimerManager>()) {}
 
 UWorld* UWorld::CreateWorld(const FName& WorldName)
 {
@@ -34,7 +30,8 @@ void UWorld::DestroyWorld(EEndPlayReason::Type Reason)
 	FreeObject(this);
 }
 
-AActor* UWorld::SpawnActor(UClass* Class, const FVector* Location, const FRotator* Rotation, const FActorSpawnParameters& SpawnParameters)
+AActor* UWorld::SpawnActor(
+	UClass* Class, const FVector* Location, const FRotator* Rotation, const FActorSpawnParameters& SpawnParameters)
 {
 	if (!Location && !Rotation) return SpawnAt(Class, nullptr, SpawnParameters);
 	const FTransform Transform(Rotation ? *Rotation : FRotator::ZeroRotator, Location ? *Location : FVector::ZeroVector);

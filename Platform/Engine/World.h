@@ -50,7 +50,8 @@ public:
 	// gave it; with one of them the other is taken as zero.
 	AActor* SpawnActor(UClass* Class, const FVector* Location = nullptr, const FRotator* Rotation = nullptr,
 		const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
-	AActor* SpawnActor(UClass* Class, const FTransform& Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+	AActor* SpawnActor(
+		UClass* Class, const FTransform& Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
 	template <typename T>
 	T* SpawnActor(const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
@@ -62,7 +63,8 @@ public:
 		return SpawnChecked<T>(Class, nullptr, SpawnParameters);
 	}
 	template <typename T>
-	T* SpawnActor(const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	T* SpawnActor(
+		const FVector& Location, const FRotator& Rotation, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
 		const FTransform Transform(Rotation, Location);
 		return SpawnChecked<T>(T::StaticClass(), &Transform, SpawnParameters);
@@ -75,7 +77,8 @@ public:
 		return SpawnChecked<T>(Class, &Transform, SpawnParameters);
 	}
 	template <typename T>
-	T* SpawnActor(UClass* Class, const FTransform& Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	T* SpawnActor(
+		UClass* Class, const FTransform& Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
 		return SpawnChecked<T>(Class, &Transform, SpawnParameters);
 	}
@@ -102,10 +105,16 @@ public:
 	AGameModeBase* SetGameMode(UClass* GameModeClass);
 	AGameModeBase* GetAuthGameMode() const;
 	template <typename T>
-	T* GetAuthGameMode() const { return Cast<T>(GetAuthGameMode()); }
+	T* GetAuthGameMode() const
+	{
+		return Cast<T>(GetAuthGameMode());
+	}
 	APlayerController* GetFirstPlayerController() const;
 	template <typename T>
-	T* GetFirstPlayerController() const { return Cast<T>(GetFirstPlayerController()); }
+	T* GetFirstPlayerController() const
+	{
+		return Cast<T>(GetFirstPlayerController());
+	}
 	UGameViewportClient* GetGameViewport() const;
 	void SetGameViewport(UGameViewportClient* InGameViewport);
 
@@ -137,4 +146,3 @@ private:
 	void TickActors(float Delta);
 	void EndLifeSpans();
 };
-

@@ -7,17 +7,13 @@
 #include <algorithm>
 
 FJsonField::FJsonField(std::u16string_view InKey, uint32 InPrefilter, std::shared_ptr<FJsonValue> InValue, bool bCopyKey)
-	: Prefilter(InPrefilter)
-	, Value(std::move(InValue))
+	: Prefilter(InPrefilter), Value(std::move(InValue))
 {
 	SetKey(InKey, bCopyKey);
 }
 
 FJsonField::FJsonField(FJsonField&& Other) noexcept
-	: Prefilter(Other.Prefilter)
-	, Value(std::move(Other.Value))
-	, KeyData(Other.KeyData)
-	, KeyLength(Other.KeyLength)
+	: Prefilter(Other.Prefilter), Value(std::move(Other.Value)), KeyData(Other.KeyData), KeyLength(Other.KeyLength)
 {
 	Other.KeyData = nullptr;
 	Other.KeyLength = 0;
@@ -72,10 +68,7 @@ const FJsonFieldRef& FJsonFieldList::FIterator::operator*() const
 	return Current;
 }
 
-FJsonFieldList::FJsonFieldList(FJsonArena* InArena)
-	: Fields(TJsonArenaAllocator<FJsonField>(InArena))
-{
-}
+FJsonFieldList::FJsonFieldList(FJsonArena* InArena) : Fields(TJsonArenaAllocator<FJsonField>(InArena)) {}
 
 FJsonFieldList::~FJsonFieldList()
 {

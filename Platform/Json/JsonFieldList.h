@@ -60,7 +60,11 @@ public:
 		FIterator(const FJsonFieldList& InList, int32 InIndex) : List(&InList), Index(InIndex) {}
 		const FJsonFieldRef& operator*() const;
 		const FJsonFieldRef* operator->() const { return &**this; }
-		FIterator& operator++() { ++Index; return *this; }
+		FIterator& operator++()
+		{
+			++Index;
+			return *this;
+		}
 		friend bool operator==(const FIterator& A, const FIterator& B) { return A.Index == B.Index && A.List == B.List; }
 
 	private:
@@ -89,7 +93,8 @@ private:
 	friend class FJsonArenaObjectLink;
 	friend class FJsonAdopter;
 	friend class FJsonPrinter;
-	template <typename> friend class TJsonParser;
+	template <typename>
+	friend class TJsonParser;
 
 	// Its allocator holds the document's arena (none outside a document).
 	std::vector<FJsonField, TJsonArenaAllocator<FJsonField>> Fields;

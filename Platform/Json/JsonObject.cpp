@@ -1,6 +1,5 @@
 #include "Json/JsonObject.h"
 
-
 #include <cmath>
 #include <limits>
 

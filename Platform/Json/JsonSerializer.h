@@ -53,7 +53,8 @@ public:
 	}
 
 	template <typename CharType, typename PrintPolicy>
-	static bool Serialize(const TArray<TSharedPtr<FJsonValue>>& Elements, const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer)
+	static bool Serialize(
+		const TArray<TSharedPtr<FJsonValue>>& Elements, const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer)
 	{
 		return Writer->Write(Elements);
 	}

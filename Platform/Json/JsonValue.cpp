@@ -5,9 +5,7 @@
 
 #include <cmath>
 
-FJsonValueArray::FJsonValueArray(TArray<TSharedPtr<FJsonValue>> InValue)
-	: FJsonValue(EJson::Array)
-	, Value(std::move(InValue))
+FJsonValueArray::FJsonValueArray(TArray<TSharedPtr<FJsonValue>> InValue) : FJsonValue(EJson::Array), Value(std::move(InValue))
 {
 	for (TSharedPtr<FJsonValue>& Element : Value)
 	{
@@ -53,9 +51,7 @@ bool FJsonValue::TryGetString(FString& Out) const
 {
 	switch (Type)
 	{
-	case EJson::String:
-		Out = FString(StringView());
-		return true;
+	case EJson::String: Out = FString(StringView()); return true;
 	case EJson::Number:
 	{
 		const double Number = NumberValue();
@@ -66,11 +62,8 @@ bool FJsonValue::TryGetString(FString& Out) const
 		Out = FString(JsonNumber::ToText(Number));
 		return true;
 	}
-	case EJson::Boolean:
-		Out = BoolValue() ? FString(TEXT("true")) : FString(TEXT("false"));
-		return true;
-	default:
-		return false;
+	case EJson::Boolean: Out = BoolValue() ? FString(TEXT("true")) : FString(TEXT("false")); return true;
+	default: return false;
 	}
 }
 
@@ -78,16 +71,10 @@ bool FJsonValue::TryGetNumber(double& Out) const
 {
 	switch (Type)
 	{
-	case EJson::Number:
-		Out = NumberValue();
-		return true;
-	case EJson::Boolean:
-		Out = BoolValue() ? 1.0 : 0.0;
-		return true;
-	case EJson::String:
-		return JsonNumber::FromText(StringView(), Out);
-	default:
-		return false;
+	case EJson::Number: Out = NumberValue(); return true;
+	case EJson::Boolean: Out = BoolValue() ? 1.0 : 0.0; return true;
+	case EJson::String: return JsonNumber::FromText(StringView(), Out);
+	default: return false;
 	}
 }
 

@@ -54,8 +54,14 @@ class TJsonWriter
 public:
 	explicit TJsonWriter(FString* InOut) : Out(InOut) {}
 
-	bool Write(const FJsonObject& Object) { return Finish([&](FJsonPrinter& Printer) { Printer.Object(Object); }); }
-	bool Write(const FJsonValue& Value) { return Finish([&](FJsonPrinter& Printer) { Printer.Value(Value); }); }
+	bool Write(const FJsonObject& Object)
+	{
+		return Finish([&](FJsonPrinter& Printer) { Printer.Object(Object); });
+	}
+	bool Write(const FJsonValue& Value)
+	{
+		return Finish([&](FJsonPrinter& Printer) { Printer.Value(Value); });
+	}
 	bool Write(const TArray<TSharedPtr<FJsonValue>>& Elements)
 	{
 		return Finish([&](FJsonPrinter& Printer) { Printer.Elements(Elements); });

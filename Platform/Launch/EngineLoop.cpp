@@ -42,15 +42,15 @@ void FEngineLoop::Tick()
 {
 	const double FrameStart = FPlatformTime::Seconds();
 	const float DeltaSeconds = NextFrameDelta();
-	Presenter->PumpEvents();                      // (1) platform events into the input queue,
-	FSlateApplication::Get().PumpEvents();        //     routed by the widget layer
-	FGameThreadTasks::RunPending();               // (2)
-	World->Tick(DeltaSeconds);                    // (3)
-	EndInputFrame();                              //     the frame's key edges end here
+	Presenter->PumpEvents();                                                         // (1) platform events into the input queue,
+	FSlateApplication::Get().PumpEvents();                                           //     routed by the widget layer
+	FGameThreadTasks::RunPending();                                                  // (2)
+	World->Tick(DeltaSeconds);                                                       // (3)
+	EndInputFrame();                                                                 //     the frame's key edges end here
 	if (IAudioDevice* Audio = IAudioDevice::GetMain()) Audio->Advance(DeltaSeconds); // the frame's sound, paused or not
-	Viewport->Draw();                             // (4)
-	FSlateApplication::Get().Tick(DeltaSeconds);  // (5)
-	Presenter->Present(*Viewport);                // (6)
+	Viewport->Draw();                                                                // (4)
+	FSlateApplication::Get().Tick(DeltaSeconds);                                     // (5)
+	Presenter->Present(*Viewport);                                                   // (6)
 	++Frames;
 	ElapsedSeconds += DeltaSeconds;
 	WaitForFrameRateCap(FrameStart);

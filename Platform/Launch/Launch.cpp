@@ -25,7 +25,8 @@ void ChooseFolders(const FLaunchSettings& Settings)
 {
 	const FString Project = Settings.ProjectDir.IsEmpty() ? FString(VELMORA_PROJECT_DIR) : Settings.ProjectDir;
 	FPaths::SetProjectDir(FPaths::ConvertRelativePathToFull(Project));
-	FPaths::SetProjectContentDir(Settings.ContentDir.IsEmpty() ? FString() : FPaths::ConvertRelativePathToFull(Settings.ContentDir));
+	FPaths::SetProjectContentDir(
+		Settings.ContentDir.IsEmpty() ? FString() : FPaths::ConvertRelativePathToFull(Settings.ContentDir));
 }
 
 // The display is there when an X or Wayland server is named.

@@ -54,7 +54,8 @@ FLaunchSettings FLaunchSettings::FromCommandLine(const TCHAR* CommandLine)
 	ReadPositive(CommandLine, TEXT("VelmoraFixedStep="), Settings.FixedStep);
 	ReadPositive(CommandLine, TEXT("VelmoraMaxFPS="), Settings.MaxFPS);
 	ReadViewport(CommandLine, Settings.ViewportSize);
-	Settings.bWindowed = FParse::Param(CommandLine, TEXT("VelmoraWindowed")) && !FParse::Param(CommandLine, TEXT("VelmoraHeadless"));
+	Settings.bWindowed
+		= FParse::Param(CommandLine, TEXT("VelmoraWindowed")) && !FParse::Param(CommandLine, TEXT("VelmoraHeadless"));
 	FParse::Value(CommandLine, TEXT("VelmoraProject="), Settings.ProjectDir);
 	FParse::Value(CommandLine, TEXT("VelmoraContent="), Settings.ContentDir);
 	Settings.bVerbose = FParse::Param(CommandLine, TEXT("VelmoraVerbose"));

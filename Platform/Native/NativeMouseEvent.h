@@ -26,13 +26,12 @@ constexpr uint64 NativeMouseEventMask(ENativeMouseEventType Type)
 }
 
 // Every type above.
-inline constexpr uint64 AllNativeMouseEvents = NativeMouseEventMask(ENativeMouseEventType::LeftMouseDown) |
-	NativeMouseEventMask(ENativeMouseEventType::LeftMouseUp) | NativeMouseEventMask(ENativeMouseEventType::RightMouseDown) |
-	NativeMouseEventMask(ENativeMouseEventType::RightMouseUp) | NativeMouseEventMask(ENativeMouseEventType::MouseMoved) |
-	NativeMouseEventMask(ENativeMouseEventType::LeftMouseDragged) |
-	NativeMouseEventMask(ENativeMouseEventType::RightMouseDragged) |
-	NativeMouseEventMask(ENativeMouseEventType::OtherMouseDown) | NativeMouseEventMask(ENativeMouseEventType::OtherMouseUp) |
-	NativeMouseEventMask(ENativeMouseEventType::OtherMouseDragged);
+inline constexpr uint64 AllNativeMouseEvents = NativeMouseEventMask(ENativeMouseEventType::LeftMouseDown)
+	| NativeMouseEventMask(ENativeMouseEventType::LeftMouseUp) | NativeMouseEventMask(ENativeMouseEventType::RightMouseDown)
+	| NativeMouseEventMask(ENativeMouseEventType::RightMouseUp) | NativeMouseEventMask(ENativeMouseEventType::MouseMoved)
+	| NativeMouseEventMask(ENativeMouseEventType::LeftMouseDragged)
+	| NativeMouseEventMask(ENativeMouseEventType::RightMouseDragged) | NativeMouseEventMask(ENativeMouseEventType::OtherMouseDown)
+	| NativeMouseEventMask(ENativeMouseEventType::OtherMouseUp) | NativeMouseEventMask(ENativeMouseEventType::OtherMouseDragged);
 
 struct FNativeMouseEvent
 {

@@ -23,7 +23,8 @@ FWebSocketsModule::~FWebSocketsModule()
 	Shutdown();
 }
 
-TSharedPtr<IWebSocket> FWebSocketsModule::CreateWebSocket(const FString& Url, const FString& Protocol, const TMap<FString, FString>& UpgradeHeaders)
+TSharedPtr<IWebSocket> FWebSocketsModule::CreateWebSocket(
+	const FString& Url, const FString& Protocol, const TMap<FString, FString>& UpgradeHeaders)
 {
 	return MakeShared<FBeastWebSocket>(Url, Protocol, UpgradeHeaders);
 }

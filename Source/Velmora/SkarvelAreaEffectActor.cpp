@@ -4,9 +4,7 @@
 
 #include <limits>
 
-IMPLEMENT_VELMORA_CLASS(ASkarvelAreaEffectActor, "/Script/Velmora")
-{
-}
+IMPLEMENT_VELMORA_CLASS(ASkarvelAreaEffectActor, "/Script/Velmora") {}
 
 namespace
 {
@@ -26,8 +24,8 @@ void AppendObjects(const TSharedPtr<FJsonObject>& State, const TCHAR* Key, TArra
 
 bool IsUsableCoordinate(const TSharedPtr<FJsonValue>& Value)
 {
-	return Value && Value->Type == EJson::Number && FMath::IsFinite(Value->AsNumber()) &&
-		   FMath::Abs(Value->AsNumber()) <= MaxPositionMeters;
+	return Value && Value->Type == EJson::Number && FMath::IsFinite(Value->AsNumber())
+		&& FMath::Abs(Value->AsNumber()) <= MaxPositionMeters;
 }
 
 bool HasUsablePosition(const FJsonObject& Area)

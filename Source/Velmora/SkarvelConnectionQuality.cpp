@@ -29,6 +29,7 @@ FLinearColor FSkarvelConnectionQuality::Color(const FString& Label)
 {
 	if (Label.Contains(TEXT("gut"))) return FLinearColor(0.45f, 0.95f, 0.55f, 1.0f);
 	if (Label.Contains(TEXT("brauchbar"))) return FLinearColor(0.95f, 0.85f, 0.45f, 1.0f);
-	if (Label.Contains(TEXT("keine Messung")) || Label.Contains(TEXT("Messung läuft"))) return FLinearColor(0.65f, 0.75f, 0.85f, 1.0f);
+	if (Label.Contains(TEXT("keine Messung")) || Label.Contains(TEXT("Messung läuft")))
+		return FLinearColor(0.65f, 0.75f, 0.85f, 1.0f);
 	return FLinearColor(1.0f, 0.55f, 0.45f, 1.0f);
 }

@@ -22,8 +22,10 @@ bool FSkarvelConnectionQualityTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("Schnell"), FSkarvelConnectionQuality::Label(40.0, 0.0, true), TEXT("Verbindung: gut"));
 	TestEqual(TEXT("Mittelschnell"), FSkarvelConnectionQuality::Label(200.0, 0.0, true), TEXT("Verbindung: brauchbar"));
 	TestEqual(TEXT("Langsam"), FSkarvelConnectionQuality::Label(650.0, 0.0, true), TEXT("Verbindung: langsam"));
-	TestEqual(TEXT("Noch kein Wert, aber Snapshot da"), FSkarvelConnectionQuality::Label(-1.0, 0.0, true), TEXT("Verbindung: keine Messung"));
-	TestEqual(TEXT("Stillstand schlägt gute Zahl"), FSkarvelConnectionQuality::Label(40.0, 6.2, true), TEXT("Verbindung: wartet seit 6 s"));
+	TestEqual(TEXT("Noch kein Wert, aber Snapshot da"), FSkarvelConnectionQuality::Label(-1.0, 0.0, true),
+		TEXT("Verbindung: keine Messung"));
+	TestEqual(TEXT("Stillstand schlägt gute Zahl"), FSkarvelConnectionQuality::Label(40.0, 6.2, true),
+		TEXT("Verbindung: wartet seit 6 s"));
 	TestEqual(TEXT("Genau gut"), FSkarvelConnectionQuality::Label(120.0, 0.0, true), TEXT("Verbindung: gut"));
 	TestEqual(TEXT("Genau brauchbar"), FSkarvelConnectionQuality::Label(300.0, 0.0, true), TEXT("Verbindung: brauchbar"));
 	TestEqual(TEXT("Knapp daneben"), FSkarvelConnectionQuality::Label(300.1, 0.0, true), TEXT("Verbindung: langsam"));
@@ -34,8 +36,10 @@ bool FSkarvelConnectionQualityTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("Mittelung bleibt symmetrisch"), FSkarvelConnectionQuality::Smooth(800.0, 400.0), 700.0, 0.0001);
 	TestEqual(TEXT("Vorgaenger ohne Wert startet neu"), FSkarvelConnectionQuality::Smooth(KeinWert, 150.0), 150.0, 0.0001);
 
-	TestTrue(TEXT("Wechsel wird gemeldet"), FSkarvelConnectionQuality::ShouldReport(TEXT("Verbindung: gut"), TEXT("Verbindung: langsam")));
-	TestFalse(TEXT("Gleicher Zustand schweigt"), FSkarvelConnectionQuality::ShouldReport(TEXT("Verbindung: gut"), TEXT("Verbindung: gut")));
+	TestTrue(TEXT("Wechsel wird gemeldet"),
+		FSkarvelConnectionQuality::ShouldReport(TEXT("Verbindung: gut"), TEXT("Verbindung: langsam")));
+	TestFalse(TEXT("Gleicher Zustand schweigt"),
+		FSkarvelConnectionQuality::ShouldReport(TEXT("Verbindung: gut"), TEXT("Verbindung: gut")));
 
 	const FLinearColor Gruen = FSkarvelConnectionQuality::Color(TEXT("Verbindung: gut"));
 	TestTrue(TEXT("Gut ist gruen"), Gruen.Equals(FLinearColor(0.45f, 0.95f, 0.55f, 1.0f), 0.0001f));

@@ -2,8 +2,8 @@
 
 #include "Automation/AutomationTest.h"
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSkarvelGebietsLeistungTest, "Velmora.Perf.Gebiet",
-	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(
+	FSkarvelGebietsLeistungTest, "Velmora.Perf.Gebiet", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 namespace
 {
@@ -35,11 +35,14 @@ bool FSkarvelGebietsLeistungTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("Ohne Gebiet keine Zeile"), FSkarvelGebietsLeistung::Zeile(FString(), Bilder(500, 20.0)), FString());
 
 	TestTrue(TEXT("119 Bilder ohne Urteil"),
-		FSkarvelGebietsLeistung::Zeile(TEXT("ash"), Bilder(119, 20.0)).Contains(TEXT("keine Messung"), ESearchCase::CaseSensitive));
+		FSkarvelGebietsLeistung::Zeile(TEXT("ash"), Bilder(119, 20.0))
+			.Contains(TEXT("keine Messung"), ESearchCase::CaseSensitive));
 	TestFalse(TEXT("120 Bilder mit Urteil"),
-		FSkarvelGebietsLeistung::Zeile(TEXT("ash"), Bilder(120, 20.0)).Contains(TEXT("keine Messung"), ESearchCase::CaseSensitive));
+		FSkarvelGebietsLeistung::Zeile(TEXT("ash"), Bilder(120, 20.0))
+			.Contains(TEXT("keine Messung"), ESearchCase::CaseSensitive));
 	TestTrue(TEXT("119 sehr gute Bilder bleiben ohne Messung"),
-		FSkarvelGebietsLeistung::Zeile(TEXT("ash"), Bilder(119, 1.0)).Contains(TEXT("keine Messung"), ESearchCase::CaseSensitive));
+		FSkarvelGebietsLeistung::Zeile(TEXT("ash"), Bilder(119, 1.0))
+			.Contains(TEXT("keine Messung"), ESearchCase::CaseSensitive));
 	TestEqual(TEXT("Erste Bilder eines Gebiets"), FSkarvelGebietsLeistung::Zeile(TEXT("ash"), Bilder(10, 5.0)),
 		TEXT("ash - keine Messung (10 von 120 Bildern)"));
 

@@ -14,14 +14,10 @@ int32 Stufe(int32 Wert)
 }
 }
 
-FSkarvelGraphicsProfile::FSkarvelGraphicsProfile(const FString& InName, int32 Shadow, int32 Effects, int32 PostProcess,
-	int32 ViewDistance, int32 Percentage)
-	: Name(InName)
-	, ShadowQuality(Stufe(Shadow))
-	, EffectsQuality(Stufe(Effects))
-	, PostProcessQuality(Stufe(PostProcess))
-	, ViewDistanceQuality(Stufe(ViewDistance))
-	, ScreenPercentage(FMath::Clamp(Percentage, 50, 100))
+FSkarvelGraphicsProfile::FSkarvelGraphicsProfile(
+	const FString& InName, int32 Shadow, int32 Effects, int32 PostProcess, int32 ViewDistance, int32 Percentage)
+	: Name(InName), ShadowQuality(Stufe(Shadow)), EffectsQuality(Stufe(Effects)), PostProcessQuality(Stufe(PostProcess)),
+	  ViewDistanceQuality(Stufe(ViewDistance)), ScreenPercentage(FMath::Clamp(Percentage, 50, 100))
 {
 }
 
@@ -71,8 +67,8 @@ TArray<FSkarvelGraphicsProfile::FSetting> FSkarvelGraphicsProfile::Settings() co
 
 FString FSkarvelGraphicsProfile::Description() const
 {
-	return FString::Printf(TEXT("Schatten %d · Effekte %d · Nachbearbeitung %d · Sichtweite %d · Auflösung %d %%"),
-		ShadowQuality, EffectsQuality, PostProcessQuality, ViewDistanceQuality, ScreenPercentage);
+	return FString::Printf(TEXT("Schatten %d · Effekte %d · Nachbearbeitung %d · Sichtweite %d · Auflösung %d %%"), ShadowQuality,
+		EffectsQuality, PostProcessQuality, ViewDistanceQuality, ScreenPercentage);
 }
 
 FString FSkarvelGraphicsProfile::Summary(const FSkarvelGraphicsProfile& Profile)

@@ -27,8 +27,8 @@ struct FSkarvelGraphicsProfile
 	int32 ScreenPercentage = 100;
 
 	// Levels are clamped to 0..3, the percentage to 50..100.
-	FSkarvelGraphicsProfile(const FString& InName, int32 Shadow, int32 Effects, int32 PostProcess, int32 ViewDistance,
-		int32 Percentage);
+	FSkarvelGraphicsProfile(
+		const FString& InName, int32 Shadow, int32 Effects, int32 PostProcess, int32 ViewDistance, int32 Percentage);
 
 	// "Sparsam", then "Klar"; built once, never changed.
 	static const TArray<FSkarvelGraphicsProfile>& Registry();

@@ -124,8 +124,9 @@ void PruefeProfil(FAutomationTestBase& T)
 	const TSharedRef<FJsonObject> Profil = MakeShared<FJsonObject>();
 	FProfile::Resolve(TEXT("Sparsam")).SaveTo(*Profil);
 	T.TestEqual(TEXT("Genau ein Feld"), Profil->Values.Num(), 1);
-	T.TestTrue(TEXT("Feld heißt graphics_profile"), Profil->Values.Num() == 1
-		&& Profil->Values.begin()->Key.Equals(TEXT("graphics_profile")) && Profil->HasTypedField<EJson::String>(TEXT("graphics_profile")));
+	T.TestTrue(TEXT("Feld heißt graphics_profile"),
+		Profil->Values.Num() == 1 && Profil->Values.begin()->Key.Equals(TEXT("graphics_profile"))
+			&& Profil->HasTypedField<EJson::String>(TEXT("graphics_profile")));
 	T.TestEqual(TEXT("Rückgelesen"), FProfile::LoadFrom(Profil), TEXT("Sparsam"));
 
 	Profil->SetNumberField(TEXT("shadow"), 3);
@@ -135,8 +136,7 @@ void PruefeProfil(FAutomationTestBase& T)
 	T.TestEqual(TEXT("Auflösung bleibt im Profil"), Geladen.ScreenPercentage, 70);
 	T.TestEqual(TEXT("Fremde Felder ändern nichts"), Geladen.Name, TEXT("Sparsam"));
 
-	const auto Mit = [](const TSharedPtr<FJsonValue>& Wert)
-	{
+	const auto Mit = [](const TSharedPtr<FJsonValue>& Wert) {
 		const TSharedRef<FJsonObject> Objekt = MakeShared<FJsonObject>();
 		Objekt->SetField(TEXT("graphics_profile"), Wert);
 		return FProfile::LoadFrom(Objekt);

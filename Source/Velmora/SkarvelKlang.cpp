@@ -149,8 +149,8 @@ TArray<int16> ZweiSchichten(const FRezept& Haupt, const FSchicht& Schicht, int32
 {
 	const FRezept Zweite{Haupt.Dauer * Schicht.Dauer, Haupt.Frequenz * Schicht.Frequenz, Haupt.Abklingen * Schicht.Abklingen,
 		Haupt.Rauschen * Schicht.Rauschen};
-	return FSkarvelKlang::Folge(Effekt(Haupt, Seed), Effekt(Zweite, SeedPlus(Seed, Schicht.SeedVersatz)),
-		WerteFuer(Haupt.Dauer * Schicht.Beginn));
+	return FSkarvelKlang::Folge(
+		Effekt(Haupt, Seed), Effekt(Zweite, SeedPlus(Seed, Schicht.SeedVersatz)), WerteFuer(Haupt.Dauer * Schicht.Beginn));
 }
 
 int32 GebietsIndex(const FString& Gebiet)
@@ -169,8 +169,8 @@ const FGebiet& GebietFuer(const FString& Gebiet)
 }
 } // namespace
 
-TArray<int16> FSkarvelKlang::Klang(int32 Seed, float Dauer, float Frequenz, float Abklingen, float Rauschen, float Obertoene,
-	float Verstaerkung)
+TArray<int16> FSkarvelKlang::Klang(
+	int32 Seed, float Dauer, float Frequenz, float Abklingen, float Rauschen, float Obertoene, float Verstaerkung)
 {
 	// Without a duration the formula would turn a NaN into a full-scale click; stay silent instead.
 	if (!(Dauer > 0.f)) return {0};
@@ -192,8 +192,8 @@ TArray<int16> FSkarvelKlang::Klang(int32 Seed, float Dauer, float Frequenz, floa
 		const float Anschlag = FMath::Min(1.f, T / 0.006f);
 		const float Ausklang = FMath::Min(1.f, (Dauer - T) / 0.03f);
 		const float Abfall = FMath::Exp(-Abklingen * T);
-		const float Ton =
-			FMath::Sin(Omega * T) + 0.4f * Obertoene * (FMath::Sin(2.f * Omega * T) + 0.5f * FMath::Sin(3.f * Omega * T));
+		const float Ton
+			= FMath::Sin(Omega * T) + 0.4f * Obertoene * (FMath::Sin(2.f * Omega * T) + 0.5f * FMath::Sin(3.f * Omega * T));
 		const float S = Ausklang * (Anschlag * (Abfall * (Rauschen * Tief + Ton))) * Verstaerkung;
 		// Clamp gives the upper bound for a NaN, so such a sample is stored as 32767.
 		Ergebnis[I] = int16(FMath::Clamp(S, -1.f, 1.f) * 32767.f);

@@ -46,11 +46,11 @@ public:
 	struct FMessung
 	{
 		int32 Werte = 0;
-		float Spitze = 0.f;    // largest |sample| / 32767
-		float Mittel = 0.f;    // mean |sample| / 32767
-		float Effektiv = 0.f;  // root mean square of sample / 32767
-		float Frequenz = 0.f;  // pitch estimate from sign changes, Hz
-		int32 Wechsel = 0;     // sign changes between neighbours
+		float Spitze = 0.f;   // largest |sample| / 32767
+		float Mittel = 0.f;   // mean |sample| / 32767
+		float Effektiv = 0.f; // root mean square of sample / 32767
+		float Frequenz = 0.f; // pitch estimate from sign changes, Hz
+		int32 Wechsel = 0;    // sign changes between neighbours
 	};
 
 	// One row of a recipe table. Every effect recipe shares the harmonics and gain below.
@@ -70,8 +70,8 @@ public:
 
 	// Tone plus low-passed noise under a 6 ms attack, an exponential fade and a
 	// 30 ms release, in single precision. A duration that is not above 0 gives one silent sample.
-	static TArray<int16> Klang(int32 Seed, float Dauer, float Frequenz, float Abklingen, float Rauschen, float Obertoene,
-		float Verstaerkung);
+	static TArray<int16> Klang(
+		int32 Seed, float Dauer, float Frequenz, float Abklingen, float Rauschen, float Obertoene, float Verstaerkung);
 	// B laid over A from sample Versatz on, summed with saturation; B's samples before 0 are dropped.
 	static TArray<int16> Folge(const TArray<int16>& A, const TArray<int16>& B, int32 Versatz);
 

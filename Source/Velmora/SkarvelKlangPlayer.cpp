@@ -91,7 +91,8 @@ bool FSkarvelKlangPlayer::StimmeZulassen(const TArray<float>& Laufende, float Ne
 	return Laufende.Num() < Maximum || OutGrenze > Neu;
 }
 
-USoundWaveProcedural* FSkarvelKlangPlayer::Hole(const FString& Schluessel, const TArray<int16>& Werte, float Dauer, bool bSchleife)
+USoundWaveProcedural* FSkarvelKlangPlayer::Hole(
+	const FString& Schluessel, const TArray<int16>& Werte, float Dauer, bool bSchleife)
 {
 	if (const TObjectPtr<USoundWaveProcedural>* Gefunden = FSkarvelPuffer.Find(Schluessel)) return Gefunden->Get();
 	if (Werte.IsEmpty()) return nullptr;
@@ -154,10 +155,14 @@ void FSkarvelKlangPlayer::SpieleAnOrt(UWorld* World, USoundWaveProcedural* Welle
 	Stimmen.Add({FPlatformTime::Seconds() + StimmDauer, Entfernung});
 }
 
-void FSkarvelKlangPlayer::ZauberMoment(UWorld* World, ESchule Schule, const TCHAR* Moment, FMomentRezept Rezept, int32 Seed, float Dauer)
+void FSkarvelKlangPlayer::ZauberMoment(
+	UWorld* World, ESchule Schule, const TCHAR* Moment, FMomentRezept Rezept, int32 Seed, float Dauer)
 {
 	const FString Schluessel = FString::Printf(TEXT("zauber:%s:%d"), Moment, int32(Schule));
-	Spiele(World, Welle(Schluessel, [&] { return Rezept(Schule, Seed); }, Dauer, false), EKlangArt::Zauber);
+	Spiele(World,
+		Welle(
+			Schluessel, [&] { return Rezept(Schule, Seed); }, Dauer, false),
+		EKlangArt::Zauber);
 	UE_LOG(LogTemp, Display, TEXT("SKARVEL_ZAUBER moment=%s familie=%d"), Moment, int32(Schule));
 }
 
@@ -165,7 +170,10 @@ void FSkarvelKlangPlayer::Schritt(UWorld* World, const FString& Gebiet)
 {
 	const FSkarvelKlang::EBoden Boden = FSkarvelKlang::BodenFuer(Gebiet);
 	const FString Schluessel = FString::Printf(TEXT("schritt:%d"), int32(Boden));
-	Spiele(World, Welle(Schluessel, [Boden] { return FSkarvelKlang::Schritt(Boden, 2207); }, 0.15f, false), EKlangArt::Schritt);
+	Spiele(World,
+		Welle(
+			Schluessel, [Boden] { return FSkarvelKlang::Schritt(Boden, 2207); }, 0.15f, false),
+		EKlangArt::Schritt);
 	UE_LOG(LogTemp, Display, TEXT("SKARVEL_SCHRITT gebiet=%s boden=%d"), SafeLogText(Gebiet), int32(Boden));
 }
 
@@ -193,7 +201,8 @@ void FSkarvelKlangPlayer::Kampf(UWorld* World, bool bHeldenseite, TOptional<FVec
 {
 	const FString Schluessel = bHeldenseite ? TEXT("kampf:held") : TEXT("kampf:gegner");
 	const FSkarvelKlang::FRezept& Seite = bHeldenseite ? FSkarvelKlang::KampfHeld : FSkarvelKlang::KampfGegner;
-	USoundWaveProcedural* Hieb = Welle(Schluessel, [&Seite] { return KampfKlang(Seite); }, 0.22f, false);
+	USoundWaveProcedural* Hieb = Welle(
+		Schluessel, [&Seite] { return KampfKlang(Seite); }, 0.22f, false);
 	if (Ort.IsSet())
 	{
 		SpieleAnOrt(World, Hieb, EKlangArt::Kampf, *Ort);
@@ -218,7 +227,8 @@ void FSkarvelKlangPlayer::Umgebung(UWorld* World, const FString& Gebiet)
 	if (Faktor <= 0.f) return;
 
 	const FString Schluessel = FString::Printf(TEXT("umgebung:%s"), Gebiet);
-	USoundWaveProcedural* Schleife = Welle(Schluessel, [&Gebiet] { return FSkarvelKlang::Umgebung(Gebiet, 5501); }, 2.6f, true);
+	USoundWaveProcedural* Schleife = Welle(
+		Schluessel, [&Gebiet] { return FSkarvelKlang::Umgebung(Gebiet, 5501); }, 2.6f, true);
 	if (!Schleife) return;
 	++FSkarvelGespielt;
 	if (!World) return;

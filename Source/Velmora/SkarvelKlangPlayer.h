@@ -35,8 +35,8 @@ public:
 	// A located sound still counted against the voice limit.
 	struct FStimme
 	{
-		double Ende = 0;         // platform seconds from which it no longer counts
-		float Entfernung = 0.f;  // from the listener when it started
+		double Ende = 0;        // platform seconds from which it no longer counts
+		float Entfernung = 0.f; // from the listener when it started
 	};
 
 	static constexpr float Hoerweite = 2200.f;

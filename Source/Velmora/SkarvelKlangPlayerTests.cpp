@@ -3,8 +3,8 @@
 #include "Automation/AutomationTest.h"
 #include "SkarvelSettings.h"
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSkarvelKlangPlayerTest, "Velmora.Audio.TonAuswahl",
-	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(
+	FSkarvelKlangPlayerTest, "Velmora.Audio.TonAuswahl", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 namespace
 {

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSkarvelKlangTest, "Velmora.Audio.EigeneToene",
-	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSkarvelMischungTest, "Velmora.Audio.Mischpult",
-	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(
+	FSkarvelKlangTest, "Velmora.Audio.EigeneToene", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(
+	FSkarvelMischungTest, "Velmora.Audio.Mischpult", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 namespace
 {
@@ -19,9 +19,9 @@ using ESchule = FSkarvelKlang::ESchule;
 
 constexpr int32 BodenAnzahl = 7;
 constexpr int32 SchulAnzahl = 6;
-const TCHAR* const Gebiete[] = {TEXT("ash"), TEXT("spore"), TEXT("frost"), TEXT("crypt"), TEXT("mine"), TEXT("bog"),
-	TEXT("grove"), TEXT("cathedral"), TEXT("volcano"), TEXT("rift"), TEXT("moria"), TEXT("rivendell"), TEXT("mordor"),
-	TEXT("isengard"), TEXT("erebor")};
+const TCHAR* const Gebiete[]
+	= {TEXT("ash"), TEXT("spore"), TEXT("frost"), TEXT("crypt"), TEXT("mine"), TEXT("bog"), TEXT("grove"), TEXT("cathedral"),
+		TEXT("volcano"), TEXT("rift"), TEXT("moria"), TEXT("rivendell"), TEXT("mordor"), TEXT("isengard"), TEXT("erebor")};
 constexpr int32 GebietAnzahl = int32(sizeof(Gebiete) / sizeof(Gebiete[0]));
 
 // 1 for equal buffers, falling with the mean distance over their common length.
@@ -154,8 +154,8 @@ void PruefeBoeden(FAutomationTestBase& Test)
 
 	Test.TestEqual(TEXT("ASH ist Staub"), int32(FSkarvelKlang::BodenFuer(TEXT("ASH"))), int32(EBoden::Staub));
 	Test.TestEqual(TEXT("Crypt ist Stein"), int32(FSkarvelKlang::BodenFuer(TEXT("Crypt"))), int32(EBoden::Stein));
-	Test.TestEqual(TEXT("ashen ist nicht ash und bekommt Staub"), int32(FSkarvelKlang::BodenFuer(TEXT("ashen"))),
-		int32(EBoden::Staub));
+	Test.TestEqual(
+		TEXT("ashen ist nicht ash und bekommt Staub"), int32(FSkarvelKlang::BodenFuer(TEXT("ashen"))), int32(EBoden::Staub));
 	Test.TestEqual(TEXT("cryptic ist nicht crypt und bekommt Staub"), int32(FSkarvelKlang::BodenFuer(TEXT("cryptic"))),
 		int32(EBoden::Staub));
 	Test.TestEqual(TEXT("ein leeres Gebiet bekommt Staub"), int32(FSkarvelKlang::BodenFuer(FString())), int32(EBoden::Staub));
@@ -186,8 +186,8 @@ void PruefeMomente(FAutomationTestBase& Test)
 		const TArray<int16> Start = FSkarvelKlang::ZauberStart(ESchule(Schule), 4242);
 		const TArray<int16> Flug = FSkarvelKlang::ZauberFlug(ESchule(Schule), 4242);
 		const TArray<int16> Treffer = FSkarvelKlang::ZauberTreffer(ESchule(Schule), 4242);
-		Test.TestTrue(FString::Printf(TEXT("50 Start und Flug unterscheiden sich (Familie %d)"), Schule),
-			Verschieden(Start, Flug, 0.99));
+		Test.TestTrue(
+			FString::Printf(TEXT("50 Start und Flug unterscheiden sich (Familie %d)"), Schule), Verschieden(Start, Flug, 0.99));
 		Test.TestTrue(FString::Printf(TEXT("50 Flug und Treffer unterscheiden sich (Familie %d)"), Schule),
 			Verschieden(Flug, Treffer, 0.99));
 		Test.TestTrue(FString::Printf(TEXT("50 Start und Treffer unterscheiden sich (Familie %d)"), Schule),
@@ -218,8 +218,8 @@ void PruefeSchulen(FAutomationTestBase& Test)
 		Test.TestEqual(Fall.Beschreibung, int32(FSkarvelKlang::SchuleFuer(Fall.Name)), int32(Fall.Schule));
 	}
 	const ESchule Unbekannt = FSkarvelKlang::SchuleFuer(TEXT("Gibt es nicht"));
-	Test.TestTrue(TEXT("50 unbekannte Faehigkeit bekommt trotzdem einen Klang"),
-		FSkarvelKlang::ZauberStart(Unbekannt, 3).Num() > 100);
+	Test.TestTrue(
+		TEXT("50 unbekannte Faehigkeit bekommt trotzdem einen Klang"), FSkarvelKlang::ZauberStart(Unbekannt, 3).Num() > 100);
 }
 
 void PruefeKampf(FAutomationTestBase& Test)
@@ -262,7 +262,8 @@ void PruefeUmgebung(FAutomationTestBase& Test)
 	Test.TestTrue(TEXT("105 Umgebung ist laenger als ein Kampf"), Frost.Num() > Hieb.Num());
 	const float UmgebungSpitze = FSkarvelKlang::Messe(Frost).Spitze;
 	const float KampfSpitze = FSkarvelKlang::Messe(Hieb).Spitze;
-	Test.TestTrue(FString::Printf(TEXT("105 Umgebung bleibt im Hintergrund (Spitze %.3f gegen %.3f)"), UmgebungSpitze, KampfSpitze),
+	Test.TestTrue(
+		FString::Printf(TEXT("105 Umgebung bleibt im Hintergrund (Spitze %.3f gegen %.3f)"), UmgebungSpitze, KampfSpitze),
 		KampfSpitze > UmgebungSpitze);
 	Test.TestTrue(FString::Printf(TEXT("105 Umgebung ist deutlich leiser als der Kampf (%.3f)"), UmgebungSpitze),
 		0.6f * KampfSpitze > UmgebungSpitze);
@@ -332,7 +333,8 @@ void PruefeRegler(FAutomationTestBase& Test)
 	Test.TestTrue(TEXT("105 der Umgebungsregler heilt ihn nicht wieder"),
 		FSkarvelKlangPlayer::Lautstaerke(Werte, EKlangArt::Schritt) < 1.f);
 	Werte.LautMusik = 0.f;
-	Test.TestEqual(TEXT("139 die Musik regelt die Umgebung nicht"), FSkarvelKlangPlayer::Lautstaerke(Werte, EKlangArt::Umgebung), 1.f);
+	Test.TestEqual(
+		TEXT("139 die Musik regelt die Umgebung nicht"), FSkarvelKlangPlayer::Lautstaerke(Werte, EKlangArt::Umgebung), 1.f);
 }
 
 void PruefeSchalter(FAutomationTestBase& Test)
@@ -347,7 +349,8 @@ void PruefeSchalter(FAutomationTestBase& Test)
 	Test.TestTrue(TEXT("105 eingeschalteter Umgebungston"), FSkarvelKlangPlayer::Erlaubt(An, EKlangArt::Umgebung));
 	Test.TestTrue(TEXT("106 der Anknopf nimmt den Zaubern nichts weg"), FSkarvelKlangPlayer::Erlaubt(Aus, EKlangArt::Zauber));
 	Test.TestTrue(TEXT("105 derselbe Anknopf laesst den Kampf leben"), FSkarvelKlangPlayer::Erlaubt(Aus, EKlangArt::Kampf));
-	Test.TestEqual(TEXT("ausgeschaltet heisst 0, nicht 'leiser'"), FSkarvelKlangPlayer::Lautstaerke(Aus, EKlangArt::Schritt), 0.f);
+	Test.TestEqual(
+		TEXT("ausgeschaltet heisst 0, nicht 'leiser'"), FSkarvelKlangPlayer::Lautstaerke(Aus, EKlangArt::Schritt), 0.f);
 	Test.TestEqual(TEXT("Umgebungston aus heisst ebenfalls 0"), FSkarvelKlangPlayer::Lautstaerke(Aus, EKlangArt::Umgebung), 0.f);
 }
 } // namespace

@@ -2,9 +2,7 @@
 
 #include "Engine/Components/SceneComponent.h"
 
-IMPLEMENT_VELMORA_CLASS(ASkarvelLootActor, "/Script/Velmora")
-{
-}
+IMPLEMENT_VELMORA_CLASS(ASkarvelLootActor, "/Script/Velmora") {}
 
 ASkarvelLootActor::ASkarvelLootActor()
 {

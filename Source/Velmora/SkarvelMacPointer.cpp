@@ -13,8 +13,8 @@ FNativeMonitorHandle SkarvelPointerMonitor = 0;
 
 bool IsMonitorWanted()
 {
-	const bool bLogEvents =
-		FPlatformMisc::GetEnvironmentVariable(TEXT("SKARVEL_INPUT_DIAGNOSTICS")).Equals(TEXT("1"), ESearchCase::IgnoreCase);
+	const bool bLogEvents
+		= FPlatformMisc::GetEnvironmentVariable(TEXT("SKARVEL_INPUT_DIAGNOSTICS")).Equals(TEXT("1"), ESearchCase::IgnoreCase);
 	const bool bMoveCursor = FParse::Param(FCommandLine::Get(), TEXT("SkarvelMacEventCursor"));
 	return bLogEvents || bMoveCursor;
 }

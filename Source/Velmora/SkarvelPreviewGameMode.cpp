@@ -11,8 +11,7 @@ IMPLEMENT_VELMORA_CLASS(ASkarvelPreviewGameMode, "/Script/Velmora")
 	VELMORA_PROPERTY(LandscapeActor, Private);
 }
 
-ASkarvelPreviewGameMode::ASkarvelPreviewGameMode(const FObjectInitializer& ObjectInitializer)
-	: AGameModeBase(ObjectInitializer)
+ASkarvelPreviewGameMode::ASkarvelPreviewGameMode(const FObjectInitializer& ObjectInitializer) : AGameModeBase(ObjectInitializer)
 {
 	PrimaryActorTick.bCanEverTick = true;
 	HUDClass = ASkarvelPreviewHUD::StaticClass();

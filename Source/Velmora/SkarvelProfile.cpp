@@ -192,8 +192,8 @@ bool LoadExisting(const FString& Path, TSharedPtr<FJsonObject>& InOutData)
 // Only a finite number that fits counts; anything else leaves no build.
 int64 ReadContentBuild()
 {
-	const TSharedPtr<FJsonObject> Version =
-		ReadObject(FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Raw/client_version.json")));
+	const TSharedPtr<FJsonObject> Version
+		= ReadObject(FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Raw/client_version.json")));
 	int64 Build = 0;
 	if (Version && Version->HasTypedField<EJson::Number>(TEXT("build")))
 	{
@@ -209,9 +209,9 @@ void RecordFailedBuild(const FString& Directory)
 	FString JobId;
 	FString Text;
 	int64 Number = 0;
-	if (JobOnCommandLine(TEXT("update-recovery="), JobId) &&
-		FFileHelper::LoadFileToString(Text, *JobFile(Directory, JobId, TEXT("build.txt"))) && LeadingBuild(Text, Number) &&
-		Number > 0)
+	if (JobOnCommandLine(TEXT("update-recovery="), JobId)
+		&& FFileHelper::LoadFileToString(Text, *JobFile(Directory, JobId, TEXT("build.txt"))) && LeadingBuild(Text, Number)
+		&& Number > 0)
 	{
 		AtomicPrivateWrite(FPaths::Combine(Directory, TEXT("updates/failed-build.txt")), Text.TrimStartAndEnd());
 	}
@@ -223,11 +223,11 @@ bool AcknowledgeJob(const FString& Directory, int64 Build)
 	FString JobId;
 	FString Text;
 	int64 Number = 0;
-	return JobOnCommandLine(TEXT("update-job="), JobId) &&
-		   FFileHelper::LoadFileToString(Text, *JobFile(Directory, JobId, TEXT("build.txt"))) && LeadingBuild(Text, Number) &&
-		   Number == Build &&
-		   AtomicPrivateWrite(JobFile(Directory, JobId, TEXT("ack")),
-							  FString::Printf(TEXT("%u"), FPlatformProcess::GetCurrentProcessId()));
+	return JobOnCommandLine(TEXT("update-job="), JobId)
+		&& FFileHelper::LoadFileToString(Text, *JobFile(Directory, JobId, TEXT("build.txt"))) && LeadingBuild(Text, Number)
+		&& Number == Build
+		&& AtomicPrivateWrite(
+			JobFile(Directory, JobId, TEXT("ack")), FString::Printf(TEXT("%u"), FPlatformProcess::GetCurrentProcessId()));
 }
 
 // …/Name.app/Contents/MacOS/executable gives …/Name.app.
@@ -292,8 +292,8 @@ void FSkarvelProfile::Initialize(bool bNetworkProbe)
 	bEnabled = true;
 	Build = ReadContentBuild();
 	RecordFailedBuild(Directory);
-	StatusPath = FPaths::Combine(Directory, TEXT("updates"),
-								 FString::Printf(TEXT("client-%u.json"), FPlatformProcess::GetCurrentProcessId()));
+	StatusPath = FPaths::Combine(
+		Directory, TEXT("updates"), FString::Printf(TEXT("client-%u.json"), FPlatformProcess::GetCurrentProcessId()));
 }
 
 bool FSkarvelProfile::Save() const

@@ -103,8 +103,8 @@ TSharedRef<IHttpRequest> NewRequest(const FString& Url, const TCHAR* Verb)
 TSharedPtr<FJsonObject> ReplyObject(const FHttpResponsePtr& Response, bool bConnected)
 {
 	TSharedPtr<FJsonObject> Object;
-	if (!Response || !bConnected ||
-		!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Response->GetContentAsString()), Object))
+	if (!Response || !bConnected
+		|| !FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Response->GetContentAsString()), Object))
 	{
 		return nullptr;
 	}
@@ -145,7 +145,7 @@ void LoginReply(ASkarvelServerConnection& Connection, IHttpRequest& Request, con
 }
 
 void AccountReply(ASkarvelServerConnection& Connection, IHttpRequest& Request, const FHttpResponsePtr& Response, bool bConnected,
-				  const FString& Token)
+	const FString& Token)
 {
 	Request.SetHeader(TEXT("Authorization"), FString());
 	Connection.bBusy = false;
@@ -189,7 +189,7 @@ struct FProposalRequest
 };
 
 void ProposalsReply(ASkarvelServerConnection& Connection, IHttpRequest& Request, const FHttpResponsePtr& Response,
-					bool bConnected, const FProposalRequest& Sent)
+	bool bConnected, const FProposalRequest& Sent)
 {
 	Request.SetHeader(TEXT("Authorization"), FString());
 	Request.SetContentAsString(FString());
@@ -247,13 +247,14 @@ void ASkarvelServerConnection::Login(const FString& UserName, const FString& Pas
 	const TSharedPtr<FJsonObject> Body = MakeShared<FJsonObject>();
 	Body->SetStringField(TEXT("username"), Name);
 	Body->SetStringField(TEXT("password"), Password);
-	const TSharedRef<IHttpRequest> Request =
-		NewRequest(ApiUrl + (bRegister ? TEXT("/api/register") : TEXT("/api/login")), TEXT("POST"));
+	const TSharedRef<IHttpRequest> Request
+		= NewRequest(ApiUrl + (bRegister ? TEXT("/api/register") : TEXT("/api/login")), TEXT("POST"));
 	Request->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
 	Request->SetContentAsString(PrettyJson(Body));
-	Request->OnProcessRequestComplete().BindWeakLambda(this,
-													   [this](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected)
-													   { LoginReply(*this, *Done, Response, bConnected); });
+	Request->OnProcessRequestComplete().BindWeakLambda(
+		this, [this](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected) {
+			LoginReply(*this, *Done, Response, bConnected);
+		});
 	bBusy = true;
 	StatusText = TEXT("Anmeldung wird geprüft ...");
 	if (!Request->ProcessRequest())
@@ -277,8 +278,9 @@ void ASkarvelServerConnection::RestoreProfile()
 	const TSharedRef<IHttpRequest> Request = NewRequest(ApiUrl + TEXT("/api/account"), TEXT("GET"));
 	Request->SetHeader(TEXT("Authorization"), TEXT("Bearer ") + Token);
 	Request->OnProcessRequestComplete().BindWeakLambda(
-		this, [this, Token](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected)
-		{ AccountReply(*this, *Done, Response, bConnected, Token); });
+		this, [this, Token](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected) {
+			AccountReply(*this, *Done, Response, bConnected, Token);
+		});
 	bBusy = true;
 	StatusText = TEXT("Gespeichertes Konto wird geprüft …");
 	if (!Request->ProcessRequest())
@@ -326,8 +328,9 @@ void ASkarvelServerConnection::RequestProposals(const FString& Detail, bool bSub
 		Request->SetContentAsString(PrettyJson(Body));
 	}
 	Request->OnProcessRequestComplete().BindWeakLambda(
-		this, [this, Sent](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected)
-		{ ProposalsReply(*this, *Done, Response, bConnected, Sent); });
+		this, [this, Sent](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected) {
+			ProposalsReply(*this, *Done, Response, bConnected, Sent);
+		});
 	bProposalBusy = true;
 	ProposalStatus = bSubmit ? TEXT("Vorschlag wird gesendet …") : TEXT("Vorschläge werden geladen …");
 	if (!Request->ProcessRequest())

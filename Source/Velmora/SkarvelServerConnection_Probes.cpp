@@ -4,22 +4,12 @@
 
 #include "SkarvelServerConnection.h"
 
-void ASkarvelServerConnection::ProbeGameplay()
-{
-}
+void ASkarvelServerConnection::ProbeGameplay() {}
 
-void ASkarvelServerConnection::ProbeDungeon()
-{
-}
+void ASkarvelServerConnection::ProbeDungeon() {}
 
-void ASkarvelServerConnection::ProbePortal()
-{
-}
+void ASkarvelServerConnection::ProbePortal() {}
 
-void ASkarvelServerConnection::ProbeLoot()
-{
-}
+void ASkarvelServerConnection::ProbeLoot() {}
 
-void ASkarvelServerConnection::ProbeProjectiles()
-{
-}
+void ASkarvelServerConnection::ProbeProjectiles() {}

@@ -90,8 +90,8 @@ FString ReadContentId()
 {
 	FString Text;
 	TSharedPtr<FJsonObject> Receipt;
-	if (!FFileHelper::LoadFileToString(Text, *FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Raw/import-receipt.json"))) ||
-		!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(std::move(Text)), Receipt))
+	if (!FFileHelper::LoadFileToString(Text, *FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Raw/import-receipt.json")))
+		|| !FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(std::move(Text)), Receipt))
 	{
 		return FString();
 	}
@@ -150,9 +150,8 @@ void ASkarvelServerConnection::BindSocket(const FString& Token, const FString& C
 	Socket->OnConnected().AddWeakLambda(this, [this, Token, ContentId]() { SendHello(Token, ContentId); });
 	Socket->OnMessage().AddUObject(this, &ASkarvelServerConnection::Receive);
 	Socket->OnConnectionError().AddWeakLambda(this, [this](const FString& /*Error*/) { ConnectionFailed(); });
-	Socket->OnClosed().AddWeakLambda(this, [this](int32 StatusCode, const FString& /*Reason*/, bool /*bWasClean*/) {
-		SocketClosed(StatusCode);
-	});
+	Socket->OnClosed().AddWeakLambda(
+		this, [this](int32 StatusCode, const FString& /*Reason*/, bool /*bWasClean*/) { SocketClosed(StatusCode); });
 }
 
 // The hero is the one chosen when the socket comes up, not when Connect ran.
@@ -179,8 +178,8 @@ void ASkarvelServerConnection::Receive(const FString& Text)
 		return;
 	}
 	TSharedPtr<FJsonObject> Message;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Message) ||
-		!Message->HasTypedField<EJson::String>(TEXT("type")))
+	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Message)
+		|| !Message->HasTypedField<EJson::String>(TEXT("type")))
 	{
 		return;
 	}
@@ -375,8 +374,8 @@ void ASkarvelServerConnection::Command(const FString& Kind, const TSharedPtr<FJs
 	{
 		return;
 	}
-	if (bNetworkProbe && ApiUrl.StartsWith(TEXT("http://127.0.0.1:"), ESearchCase::IgnoreCase) &&
-		FPlatformMisc::GetEnvironmentVariable(TEXT("SKARVEL_LOOT_PROBE")).Equals(TEXT("1")))
+	if (bNetworkProbe && ApiUrl.StartsWith(TEXT("http://127.0.0.1:"), ESearchCase::IgnoreCase)
+		&& FPlatformMisc::GetEnvironmentVariable(TEXT("SKARVEL_LOOT_PROBE")).Equals(TEXT("1")))
 	{
 		UE_LOG(LogTemp, Display, TEXT("SKARVEL_LOOT_COMMAND kind=%s"), SafeLogText(Kind));
 	}

@@ -180,8 +180,7 @@ void FSkarvelSettings::SetzeLaufend(const FSkarvelSettings& Werte)
 
 const TArray<EBinding>& FSkarvelSettings::AllBindings()
 {
-	static const TArray<EBinding> Liste = []
-	{
+	static const TArray<EBinding> Liste = [] {
 		TArray<EBinding> Alle;
 		for (int32 Index = 0; Index < AktionAnzahl; ++Index) Alle.Add(EBinding(Index));
 		return Alle;

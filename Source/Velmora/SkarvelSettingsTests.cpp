@@ -89,8 +89,7 @@ void PruefeGrundwerte(FAutomationTestBase& T)
 
 void PruefeTon(FAutomationTestBase& T)
 {
-	const FSkarvelSettings Spuren = LiesMit([](FJsonObject& P)
-	{
+	const FSkarvelSettings Spuren = LiesMit([](FJsonObject& P) {
 		P.SetNumberField(TEXT("laut_musik"), 40);
 		P.SetNumberField(TEXT("laut_effekte"), 70);
 		P.SetNumberField(TEXT("laut_sprache"), 0);
@@ -98,8 +97,9 @@ void PruefeTon(FAutomationTestBase& T)
 	T.TestEqual(TEXT("139 Musik gespeichert"), Spuren.LautMusik, 40.f);
 	T.TestEqual(TEXT("139 Effekte gespeichert"), Spuren.LautEffekte, 70.f);
 	T.TestEqual(TEXT("139 Sprache auf null ist erlaubt"), Spuren.LautSprache, 0.f);
-	T.TestTrue(TEXT("139 Spuren sind unabhaengig"), Spuren.LautMusik != Spuren.LautEffekte
-		&& Spuren.LautEffekte != Spuren.LautSprache && Spuren.LautMusik != Spuren.LautSprache);
+	T.TestTrue(TEXT("139 Spuren sind unabhaengig"),
+		Spuren.LautMusik != Spuren.LautEffekte && Spuren.LautEffekte != Spuren.LautSprache
+			&& Spuren.LautMusik != Spuren.LautSprache);
 
 	T.TestEqual(TEXT("139 ueber 100 wird begrenzt"), LiesZahl(TEXT("laut_effekte"), 150).LautEffekte, 100.f);
 	T.TestEqual(TEXT("139 unter 0 wird begrenzt"), LiesZahl(TEXT("laut_effekte"), -20).LautEffekte, 0.f);
@@ -130,11 +130,11 @@ void PruefeSchalter(FAutomationTestBase& T)
 	T.TestTrue(TEXT("145 einschalten bleibt erhalten"), Reduziert.bReduzierteBewegung);
 	T.TestFalse(TEXT("145 Grundstellung ist aus"), Leer().bReduzierteBewegung);
 	const TArray<FSkarvelSettings::FEffect> Gedrosselt = Reduziert.Effects();
-	T.TestTrue(TEXT("145 drosselt die Nachbearbeitung"), Gedrosselt.Num() == 1
-		&& Gedrosselt[0].Variable.Equals(TEXT("sg.PostProcessQuality")) && Gedrosselt[0].Value == 1.f);
+	T.TestTrue(TEXT("145 drosselt die Nachbearbeitung"),
+		Gedrosselt.Num() == 1 && Gedrosselt[0].Variable.Equals(TEXT("sg.PostProcessQuality")) && Gedrosselt[0].Value == 1.f);
 	const TArray<FSkarvelSettings::FEffect> Frei = Leer().Effects();
-	T.TestTrue(TEXT("145 laesst die Nachbearbeitung wieder zu"), Frei.Num() == 1
-		&& Frei[0].Variable.Equals(TEXT("sg.PostProcessQuality")) && Frei[0].Value == 3.f);
+	T.TestTrue(TEXT("145 laesst die Nachbearbeitung wieder zu"),
+		Frei.Num() == 1 && Frei[0].Variable.Equals(TEXT("sg.PostProcessQuality")) && Frei[0].Value == 3.f);
 
 	bool bBehauptet[3] = {false, false, false};
 	for (const FSkarvelSettings* Werte : {&Reduziert, &Leer()})
@@ -150,8 +150,7 @@ void PruefeSchalter(FAutomationTestBase& T)
 
 void PruefeZeigerwerte(FAutomationTestBase& T)
 {
-	const FSkarvelSettings Zeiger = LiesMit([](FJsonObject& P)
-	{
+	const FSkarvelSettings Zeiger = LiesMit([](FJsonObject& P) {
 		P.SetNumberField(TEXT("zeiger_empfindlichkeit"), 1.5);
 		P.SetNumberField(TEXT("zeiger_beschleunigung"), 25);
 	});
@@ -160,7 +159,8 @@ void PruefeZeigerwerte(FAutomationTestBase& T)
 	T.TestEqual(TEXT("124 Empfindlichkeit bleibt als Wert erhalten"), UeberDasProfil(Zeiger).ZeigerEmpfindlichkeit, 1.5f);
 	T.TestEqual(TEXT("124 Empfindlichkeit begrenzt"), LiesZahl(TEXT("zeiger_empfindlichkeit"), 7).ZeigerEmpfindlichkeit, 3.f);
 	T.TestEqual(TEXT("124 Beschleunigung begrenzt"), LiesZahl(TEXT("zeiger_beschleunigung"), 90).ZeigerBeschleunigung, 60.f);
-	T.TestEqual(TEXT("124 Beschleunigung 0 schaltet sie ab"), LiesZahl(TEXT("zeiger_beschleunigung"), 0).ZeigerBeschleunigung, 0.f);
+	T.TestEqual(
+		TEXT("124 Beschleunigung 0 schaltet sie ab"), LiesZahl(TEXT("zeiger_beschleunigung"), 0).ZeigerBeschleunigung, 0.f);
 }
 
 void PruefeAnzeigeSchalter(FAutomationTestBase& T)
@@ -168,16 +168,15 @@ void PruefeAnzeigeSchalter(FAutomationTestBase& T)
 	T.TestTrue(TEXT("91 Grundstellung zeigt eigenen Schaden"), Leer().bZahlenEigenerSchaden);
 	T.TestTrue(TEXT("91 Grundstellung zeigt Heilung"), Leer().bZahlenHeilung);
 	T.TestTrue(TEXT("91 Grundstellung zeigt eingehenden Schaden"), Leer().bZahlenEingehend);
-	const FSkarvelSettings Alle = LiesMit([](FJsonObject& P)
-	{
+	const FSkarvelSettings Alle = LiesMit([](FJsonObject& P) {
 		P.SetBoolField(TEXT("zahlen_eigener_schaden"), true);
 		P.SetBoolField(TEXT("zahlen_heilung"), true);
 		P.SetBoolField(TEXT("zahlen_eingehend"), true);
 	});
-	T.TestTrue(TEXT("91 einschalten bleibt erhalten"), Alle.bZahlenEigenerSchaden && Alle.bZahlenHeilung && Alle.bZahlenEingehend);
+	T.TestTrue(
+		TEXT("91 einschalten bleibt erhalten"), Alle.bZahlenEigenerSchaden && Alle.bZahlenHeilung && Alle.bZahlenEingehend);
 
-	const FSkarvelSettings Gemischt = LiesMit([](FJsonObject& P)
-	{
+	const FSkarvelSettings Gemischt = LiesMit([](FJsonObject& P) {
 		P.SetBoolField(TEXT("zahlen_eigener_schaden"), false);
 		P.SetBoolField(TEXT("zahlen_heilung"), false);
 		P.SetBoolField(TEXT("zahlen_eingehend"), true);
@@ -186,8 +185,8 @@ void PruefeAnzeigeSchalter(FAutomationTestBase& T)
 	T.TestFalse(TEXT("91 Heilung bleibt aus"), Gemischt.bZahlenHeilung);
 	T.TestTrue(TEXT("91 eingehender Schaden bleibt an"), Gemischt.bZahlenEingehend);
 	const FSkarvelSettings GemischtZurueck = UeberDasProfil(Gemischt);
-	T.TestFalse(TEXT("91 ausgeschaltete Zahlen bleiben aus"),
-		GemischtZurueck.bZahlenEigenerSchaden || GemischtZurueck.bZahlenHeilung);
+	T.TestFalse(
+		TEXT("91 ausgeschaltete Zahlen bleiben aus"), GemischtZurueck.bZahlenEigenerSchaden || GemischtZurueck.bZahlenHeilung);
 	T.TestTrue(TEXT("91 eingeschaltete Zahlen bleiben an"), GemischtZurueck.bZahlenEingehend);
 
 	const FSkarvelSettings Muster = LiesSchalter(TEXT("muster_ohne_rot_gruen"), true);
@@ -200,14 +199,15 @@ void PruefeAnzeigeSchalter(FAutomationTestBase& T)
 	Karte.KartenKante = 300.f;
 	T.TestEqual(TEXT("99 Kartenkante bleibt erhalten"), UeberDasProfil(Karte).KartenKante, 300.f);
 	T.TestEqual(TEXT("99 zu klein wird auf die kleinste Stufe begrenzt"), LiesZahl(TEXT("karten_kante"), -5).KartenKante, 140.f);
-	T.TestEqual(TEXT("99 zu gross wird auf die groesste Stufe begrenzt"), LiesZahl(TEXT("karten_kante"), 9999).KartenKante, 420.f);
+	T.TestEqual(
+		TEXT("99 zu gross wird auf die groesste Stufe begrenzt"), LiesZahl(TEXT("karten_kante"), 9999).KartenKante, 420.f);
 	T.TestEqual(TEXT("99 ohne Feld bleibt bei der alten Groesse"), Leer().KartenKante, 220.f);
 }
 
 void PruefeBelegungImProfil(FAutomationTestBase& T)
 {
-	T.TestEqual(TEXT("52 Grundauslegung gilt"), FSkarvelSettings::FromJson(nullptr).KeyFor(EBinding::Angreifen),
-		TEXT("LeftMouseButton"));
+	T.TestEqual(
+		TEXT("52 Grundauslegung gilt"), FSkarvelSettings::FromJson(nullptr).KeyFor(EBinding::Angreifen), TEXT("LeftMouseButton"));
 	T.TestFalse(TEXT("52 Belegung im leeren Profil"), Leer().Belegung.IsEmpty());
 
 	FSkarvelSettings Eigen;
@@ -216,8 +216,7 @@ void PruefeBelegungImProfil(FAutomationTestBase& T)
 	T.TestEqual(TEXT("52 eigene Taste bleibt erhalten"), Zurueck.KeyFor(EBinding::Ausweichen), TEXT("LeftShift"));
 	T.TestEqual(TEXT("52 unberuehrte Aktion bleibt wie gehabt"), Zurueck.KeyFor(EBinding::Angreifen), TEXT("LeftMouseButton"));
 
-	const FSkarvelSettings LeereZuordnung = LiesMit([](FJsonObject& P)
-	{
+	const FSkarvelSettings LeereZuordnung = LiesMit([](FJsonObject& P) {
 		const TSharedRef<FJsonObject> Belegung = MakeShared<FJsonObject>();
 		Belegung->SetStringField(TEXT("inventar"), TEXT(""));
 		P.SetObjectField(TEXT("belegung"), Belegung);
@@ -229,8 +228,8 @@ void PruefeBelegungImProfil(FAutomationTestBase& T)
 	T.TestTrue(TEXT("Keine ist keine Aktion"), FSkarvelSettings::BindingName(EBinding::Keine).IsEmpty());
 	T.TestTrue(TEXT("Keine hat keinen Titel"), FSkarvelSettings::BindingTitel(EBinding::Keine).IsEmpty());
 	T.TestTrue(TEXT("Keine oeffnet kein Menue"), FSkarvelSettings::BindingPanel(EBinding::Keine).IsEmpty());
-	T.TestTrue(TEXT("Keine hat keine Taste"), Leer().KeyFor(EBinding::Keine).IsEmpty()
-		&& FSkarvelSettings::DefaultBindingKey(EBinding::Keine).IsEmpty());
+	T.TestTrue(TEXT("Keine hat keine Taste"),
+		Leer().KeyFor(EBinding::Keine).IsEmpty() && FSkarvelSettings::DefaultBindingKey(EBinding::Keine).IsEmpty());
 	T.TestFalse(TEXT("Keine steht nicht in der Aktionsliste"), FSkarvelSettings::AllBindings().Contains(EBinding::Keine));
 }
 
@@ -272,7 +271,8 @@ void PruefeKonflikte(FAutomationTestBase& T)
 	T.TestEqual(TEXT("168 nach dem Zuruecksetzen gilt die Grundlage"), Werte.KeyFor(EBinding::Karte), TEXT("M"));
 	T.TestEqual(TEXT("168 Ausweichen ist wieder auf der Leertaste"), Werte.KeyFor(EBinding::Ausweichen), TEXT("SpaceBar"));
 
-	T.TestFalse(TEXT("Keine steht nicht in der Liste der freien Aktionen"), FSkarvelSettings::FreeBindings().Contains(EBinding::Keine));
+	T.TestFalse(
+		TEXT("Keine steht nicht in der Liste der freien Aktionen"), FSkarvelSettings::FreeBindings().Contains(EBinding::Keine));
 	T.TestTrue(TEXT("Angreifen ist frei belegbar"), FSkarvelSettings::FreeBindings().Contains(EBinding::Angreifen));
 	T.TestTrue(TEXT("Angreifen ist nicht als Platzhalter gebraucht"), EBinding::Angreifen != EBinding::Keine);
 	T.TestEqual(TEXT("Belegung wird als Text angezeigt"), FSkarvelSettings::DescribeBinding(Werte).Num(),
@@ -284,14 +284,14 @@ void PruefeSchriftUndStufen(FAutomationTestBase& T)
 	T.TestEqual(TEXT("138 Stufe 0 laesst die Oberflaeche unveraendert"), FSkarvelSettings::SchriftFaktor(0), 1.f);
 	T.TestEqual(TEXT("138 Faktor der Stufe 2"), FSkarvelSettings::SchriftFaktor(2), 1.35f);
 	bool bSteigt = true;
-	for (int32 Stufe = 1; Stufe <= 3; ++Stufe) bSteigt &= FSkarvelSettings::SchriftFaktor(Stufe) > FSkarvelSettings::SchriftFaktor(Stufe - 1);
+	for (int32 Stufe = 1; Stufe <= 3; ++Stufe)
+		bSteigt &= FSkarvelSettings::SchriftFaktor(Stufe) > FSkarvelSettings::SchriftFaktor(Stufe - 1);
 	T.TestTrue(TEXT("138 Faktor steigt mit der Stufe"), bSteigt);
 
 	const TArray<float>& Empfindlich = FSkarvelSettings::EmpfindlichkeitsStufen();
 	const TArray<float>& Glatt = FSkarvelSettings::BeschleunigungsStufen();
 	T.TestTrue(TEXT("169 die Empfindlichkeit hat wenige Stufen"), Empfindlich.Num() >= 3 && Empfindlich.Num() <= 8);
-	const auto Steigt = [](const TArray<float>& Liste)
-	{
+	const auto Steigt = [](const TArray<float>& Liste) {
 		for (int32 Index = 1; Index < Liste.Num(); ++Index)
 		{
 			if (!(Liste[Index] > Liste[Index - 1])) return false;
@@ -325,8 +325,8 @@ void PruefeSchriftUndStufen(FAutomationTestBase& T)
 		FSkarvelSettings::EmpfindlichkeitVorschau(Empfindlich[0]).Contains(TEXT("langsam")));
 	T.TestTrue(TEXT("169 die oberste Stufe ist schneller als normal"),
 		FSkarvelSettings::EmpfindlichkeitVorschau(Empfindlich.Last()).Contains(TEXT("schnell")));
-	T.TestTrue(TEXT("169 die Beschleunigung hat eine Vorschau"), !FSkarvelSettings::BeschleunigungVorschau(0.f).IsEmpty()
-		&& !FSkarvelSettings::BeschleunigungVorschau(60.f).IsEmpty());
+	T.TestTrue(TEXT("169 die Beschleunigung hat eine Vorschau"),
+		!FSkarvelSettings::BeschleunigungVorschau(0.f).IsEmpty() && !FSkarvelSettings::BeschleunigungVorschau(60.f).IsEmpty());
 
 	FSkarvelSettings Schneller;
 	Schneller.ZeigerEmpfindlichkeit = Hoeher;
@@ -337,14 +337,13 @@ void PruefeAnzeige(FAutomationTestBase& T)
 {
 	const TArray<FString> Zeilen = FSkarvelSettings::Describe(FSkarvelSettings());
 	T.TestEqual(TEXT("Anzeige nennt jede Einstellung ausser der Belegung"), Zeilen.Num(), 13);
-	const auto Enthalten = [&Zeilen](const TCHAR* Teil)
-	{
+	const auto Enthalten = [&Zeilen](const TCHAR* Teil) {
 		return Zeilen.ContainsByPredicate([Teil](const FString& Zeile) { return Zeile.Contains(Teil); });
 	};
 	T.TestTrue(TEXT("103 die fehlende Bildwirkung wird benannt"), Enthalten(TEXT("wirkt erst mit Shake im Spiel")));
 	int32 Marken = 0;
-	for (const TCHAR* Marke : {TEXT("#103"), TEXT("#104"), TEXT("#105"), TEXT("#106"), TEXT("#124"), TEXT("#125"),
-			 TEXT("#133"), TEXT("#138"), TEXT("#139"), TEXT("#145")})
+	for (const TCHAR* Marke : {TEXT("#103"), TEXT("#104"), TEXT("#105"), TEXT("#106"), TEXT("#124"), TEXT("#125"), TEXT("#133"),
+			 TEXT("#138"), TEXT("#139"), TEXT("#145")})
 	{
 		Marken += Enthalten(Marke) ? 1 : 0;
 	}

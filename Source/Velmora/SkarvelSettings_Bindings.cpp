@@ -20,8 +20,7 @@ bool FSkarvelSettings::IstFest(EBinding Aktion)
 
 const TArray<EBinding>& FSkarvelSettings::FreeBindings()
 {
-	static const TArray<EBinding> Liste = []
-	{
+	static const TArray<EBinding> Liste = [] {
 		TArray<EBinding> Frei;
 		for (const EBinding Aktion : AllBindings())
 		{

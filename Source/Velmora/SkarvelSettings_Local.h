@@ -14,10 +14,7 @@ struct FBereich
 	float Grund;
 
 	// Not finite gives the default; the upper bound applies before the lower one.
-	float Begrenze(float Wert) const
-	{
-		return FMath::IsFinite(Wert) ? FMath::Max(FMath::Min(Wert, Max), Min) : Grund;
-	}
+	float Begrenze(float Wert) const { return FMath::IsFinite(Wert) ? FMath::Max(FMath::Min(Wert, Max), Min) : Grund; }
 };
 
 inline constexpr FBereich Lautstaerke{0.f, 100.f, 100.f};

@@ -44,8 +44,7 @@ FString Zeigerzeile(float Empfindlichkeitswert, float Beschleunigungswert)
 	// Step, number and text all describe the value as it would be saved.
 	const float E = Empfindlichkeit.Begrenze(Empfindlichkeitswert);
 	const float B = Beschleunigung.Begrenze(Beschleunigungswert);
-	return FString::Printf(
-		TEXT("Zeiger: Empfindlichkeit Stufe %d (%.2f · %s) · Beschleunigung Stufe %d (%.0f · %s) · #124 #169"),
+	return FString::Printf(TEXT("Zeiger: Empfindlichkeit Stufe %d (%.2f · %s) · Beschleunigung Stufe %d (%.0f · %s) · #124 #169"),
 		NaechsteStufe(FSkarvelSettings::EmpfindlichkeitsStufen(), E) + 1, E, FSkarvelSettings::EmpfindlichkeitVorschau(E),
 		NaechsteStufe(FSkarvelSettings::BeschleunigungsStufen(), B) + 1, B, FSkarvelSettings::BeschleunigungVorschau(B));
 }

@@ -53,11 +53,12 @@ void PruefeZulassen(FAutomationTestBase& Test)
 	const TArray<float> Vier = Reihe(200.f, 200.f, 4);
 	Test.TestFalse(TEXT("106 weiter weg als alle laufenden wird gewiegt"), FPlayer::StimmeZulassen(Vier, 1000.f, 4, Grenze));
 	Test.TestTrue(TEXT("106 naeher als die entfernteste laufende kommt herein"), FPlayer::StimmeZulassen(Vier, 700.f, 4, Grenze));
-	Test.TestTrue(TEXT("106 der Held verdraengt die acht fernen"),
-		FPlayer::StimmeZulassen(Reihe(3000.f, 200.f, 8), 100.f, 8, Grenze));
+	Test.TestTrue(
+		TEXT("106 der Held verdraengt die acht fernen"), FPlayer::StimmeZulassen(Reihe(3000.f, 200.f, 8), 100.f, 8, Grenze));
 	Test.TestTrue(TEXT("106 unter der Hoechstzahl passt jede Stimme"), FPlayer::StimmeZulassen(Vier, 700.f, 8, Grenze));
 	Test.TestEqual(TEXT("106 und die entfernteste laufende wird gemeldet"), Grenze, 800.f);
-	Test.TestTrue(TEXT("106 unter der Hoechstzahl passt auch eine fernere Stimme"), FPlayer::StimmeZulassen(Vier, 1500.f, 8, Grenze));
+	Test.TestTrue(
+		TEXT("106 unter der Hoechstzahl passt auch eine fernere Stimme"), FPlayer::StimmeZulassen(Vier, 1500.f, 8, Grenze));
 	Test.TestFalse(TEXT("106 ohne erlaubte Stimme wird auch nichts gebraucht"), FPlayer::StimmeZulassen({}, 100.f, 0, Grenze));
 
 	Test.TestTrue(TEXT("106 das Gehoer ist weit genug fuer einen Raum"), FPlayer::Hoerweite >= 1000.f);
@@ -83,8 +84,8 @@ void PruefeOhneZuhoerer(FAutomationTestBase& Test, UWorld* World)
 	FPlayer::Kampf(World, false, {});
 	Test.TestEqual(TEXT("159 ein Treffer ohne Ort nimmt keine Stimme"), FPlayer::LaufendeStimmen().Num(), 0);
 	Hieb(World, 300.0);
-	Test.TestEqual(TEXT("159 ein Treffer mit Ort geht durch die Stimmengrenze, auch bei negativem X"),
-		FPlayer::LaufendeStimmen().Num(), 1);
+	Test.TestEqual(
+		TEXT("159 ein Treffer mit Ort geht durch die Stimmengrenze, auch bei negativem X"), FPlayer::LaufendeStimmen().Num(), 1);
 }
 
 void PruefeReichweite(FAutomationTestBase& Test, UWorld* World, const FLogCapture& Protokoll)
@@ -106,7 +107,8 @@ void PruefeVolleStimmen(FAutomationTestBase& Test, UWorld* World, const FLogCapt
 	FPlatformTime::SetFakeSeconds(100.0);
 	for (int32 Stimme = 1; Stimme <= 8; ++Stimme) Hieb(World, 100.0 * Stimme);
 	Hieb(World, 50.0);
-	Test.TestEqual(TEXT("106 naeher als die acht laufenden kommt herein und es laufen neun"), FPlayer::LaufendeStimmen().Num(), 9);
+	Test.TestEqual(
+		TEXT("106 naeher als die acht laufenden kommt herein und es laufen neun"), FPlayer::LaufendeStimmen().Num(), 9);
 	Hieb(World, 900.0);
 	Test.TestEqual(TEXT("106 weiter als die acht laufenden erklingt nicht"), FPlayer::GespielteKlaenge(), 9);
 	Test.TestTrue(TEXT("106 die Zeile meldet die entfernteste laufende Stimme"),

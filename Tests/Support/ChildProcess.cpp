@@ -45,8 +45,7 @@ pid_t StartChild(std::vector<std::string> Arguments, const FChildSetup& Setup)
 		posix_spawn_file_actions_addchdir_np(&Actions, Setup.WorkFolder.c_str());
 	}
 	pid_t Child = -1;
-	const int Started =
-		posix_spawnp(&Child, Argv[0], &Actions, nullptr, Argv.data(), Setup.Environment ? Envp.data() : environ);
+	const int Started = posix_spawnp(&Child, Argv[0], &Actions, nullptr, Argv.data(), Setup.Environment ? Envp.data() : environ);
 	posix_spawn_file_actions_destroy(&Actions);
 	return Started == 0 ? Child : -1;
 }

@@ -47,25 +47,24 @@ std::vector<std::string> Joined(std::vector<std::string> Head, const std::vector
 }
 } // namespace
 
-FTestCertificates::FTestCertificates() : bReady(!Folder.Path().empty() && Make())
-{
-}
+FTestCertificates::FTestCertificates() : bReady(!Folder.Path().empty() && Make()) {}
 
 bool FTestCertificates::Make()
 {
 	const std::string ConfigFile = Folder.Path() + "/openssl.cnf";
 	std::ofstream(ConfigFile) << Config;
-	const auto SelfSigned = [&](const std::string& Name, const std::string& Extensions)
-	{
-		return RunOpenssl(Joined({"req", "-x509", "-config", ConfigFile, "-extensions", Extensions, "-out", Folder.Path() + "/" + Name + ".pem"},
+	const auto SelfSigned = [&](const std::string& Name, const std::string& Extensions) {
+		return RunOpenssl(Joined(
+			{"req", "-x509", "-config", ConfigFile, "-extensions", Extensions, "-out", Folder.Path() + "/" + Name + ".pem"},
 			NewKey(Folder.Path() + "/" + Name + ".key")));
 	};
-	const auto SignedByCa = [&](const std::string& Name, const std::string& Extensions, const std::string& Serial)
-	{
+	const auto SignedByCa = [&](const std::string& Name, const std::string& Extensions, const std::string& Serial) {
 		const std::string Request = Folder.Path() + "/" + Name + ".csr";
-		return RunOpenssl(Joined({"req", "-new", "-config", ConfigFile, "-out", Request}, NewKey(Folder.Path() + "/" + Name + ".key")))
-			&& RunOpenssl({"x509", "-req", "-in", Request, "-CA", CaFile(), "-CAkey", Folder.Path() + "/ca.key", "-set_serial", Serial,
-				"-days", "2", "-extfile", ConfigFile, "-extensions", Extensions, "-out", Folder.Path() + "/" + Name + ".pem"});
+		return RunOpenssl(
+				   Joined({"req", "-new", "-config", ConfigFile, "-out", Request}, NewKey(Folder.Path() + "/" + Name + ".key")))
+			&& RunOpenssl({"x509", "-req", "-in", Request, "-CA", CaFile(), "-CAkey", Folder.Path() + "/ca.key", "-set_serial",
+				Serial, "-days", "2", "-extfile", ConfigFile, "-extensions", Extensions, "-out",
+				Folder.Path() + "/" + Name + ".pem"});
 	};
 	return SelfSigned("ca", "ca_ext") && SignedByCa("server", "server_ext", "2") && SignedByCa("wrongname", "wrongname_ext", "3")
 		&& SelfSigned("untrusted", "server_ext");

@@ -26,7 +26,10 @@ public:
 	FPair Untrusted() const { return Pair("untrusted"); }
 
 private:
-	FPair Pair(const std::string& Name) const { return {Folder.Path() + "/" + Name + ".pem", Folder.Path() + "/" + Name + ".key"}; }
+	FPair Pair(const std::string& Name) const
+	{
+		return {Folder.Path() + "/" + Name + ".pem", Folder.Path() + "/" + Name + ".key"};
+	}
 	bool Make();
 
 	FTempFolder Folder;

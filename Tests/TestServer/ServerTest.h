@@ -21,8 +21,8 @@ protected:
 		ASSERT_TRUE(Server.Start(All));
 	}
 
-	FHttpResult Api(const std::string& Method, const std::string& Target, const std::string& Body = {},
-		const FHeaders& Headers = {})
+	FHttpResult Api(
+		const std::string& Method, const std::string& Target, const std::string& Body = {}, const FHeaders& Headers = {})
 	{
 		return HttpRequest(Server.Port(), Method, Target, Body, Headers, CaFile);
 	}
@@ -32,15 +32,9 @@ protected:
 		return {{"Authorization", "Bearer " + SessionToken}, {"Content-Type", "application/json"}};
 	}
 
-	FJson Control(const std::string& Path, const FJson& Body = FJson::object())
-	{
-		return Api("POST", Path, Body.dump()).Json();
-	}
+	FJson Control(const std::string& Path, const FJson& Body = FJson::object()) { return Api("POST", Path, Body.dump()).Json(); }
 
-	FJson Recorded()
-	{
-		return Api("GET", "/test/recorded").Json()["recorded"];
-	}
+	FJson Recorded() { return Api("GET", "/test/recorded").Json()["recorded"]; }
 
 	// Connects, says hello and waits for the welcome.
 	void Join(FTestSocket& Socket, const std::string& Hero = "warrior")

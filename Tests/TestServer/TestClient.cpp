@@ -204,8 +204,8 @@ std::optional<FJson> FTestSocket::ReceiveType(const std::string& Type, std::chro
 	const auto Deadline = std::chrono::steady_clock::now() + Timeout;
 	while (std::chrono::steady_clock::now() < Deadline)
 	{
-		const FSocketEvent Event =
-			Receive(std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now()));
+		const FSocketEvent Event
+			= Receive(std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now()));
 		if (Event.Kind != FSocketEvent::EKind::Message)
 		{
 			return std::nullopt;

@@ -42,8 +42,8 @@ struct FSocketEvent
 	enum class EKind
 	{
 		Message,
-		Closed,  // a close frame arrived
-		Broken,  // the connection ended without a close frame
+		Closed, // a close frame arrived
+		Broken, // the connection ended without a close frame
 		Timeout,
 	};
 	EKind Kind = EKind::Timeout;

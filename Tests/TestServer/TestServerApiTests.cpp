@@ -17,7 +17,8 @@ protected:
 	// Registers an account and returns its token.
 	std::string Register(const std::string& Name)
 	{
-		const FHttpResult Reply = Api("POST", "/api/register", Credentials(Name, "geheim"), {{"Content-Type", "application/json"}});
+		const FHttpResult Reply
+			= Api("POST", "/api/register", Credentials(Name, "geheim"), {{"Content-Type", "application/json"}});
 		EXPECT_EQ(Reply.Status, 200);
 		return Reply.Json().value("token", "");
 	}
@@ -81,8 +82,8 @@ TEST_F(TestServerApi, ProposalsListsAndSubmissions)
 	EXPECT_EQ(Empty["counts"]["proposed"], 0);
 	EXPECT_TRUE(Empty["proposals"].empty());
 
-	const FHttpResult Submitted =
-		Api("POST", "/api/proposals", FJson{{"detail", "  Mehr Truhen im Aschefeld  "}}.dump(), Bearer(SessionToken));
+	const FHttpResult Submitted
+		= Api("POST", "/api/proposals", FJson{{"detail", "  Mehr Truhen im Aschefeld  "}}.dump(), Bearer(SessionToken));
 	EXPECT_EQ(Submitted.Status, 200);
 	EXPECT_EQ(Api("POST", "/api/proposals", FJson{{"detail", std::string(4000, 'x')}}.dump(), Bearer(SessionToken)).Status, 200);
 
@@ -107,7 +108,8 @@ TEST_F(TestServerApi, ProposalsListsAndSubmissions)
 		int Status;
 	};
 	const FRefusal Refusals[] = {
-		{"detail of 4001 characters", "POST", "/api/proposals", FJson{{"detail", std::string(4001, 'x')}}.dump(), Bearer(SessionToken), 400},
+		{"detail of 4001 characters", "POST", "/api/proposals", FJson{{"detail", std::string(4001, 'x')}}.dump(),
+			Bearer(SessionToken), 400},
 		{"detail of blanks only", "POST", "/api/proposals", R"({"detail": "   "})", Bearer(SessionToken), 400},
 		{"unknown category", "GET", "/api/proposals?category=rejected", {}, Bearer(SessionToken), 400},
 		{"no token", "GET", "/api/proposals?category=accepted", {}, {}, 401},

@@ -119,7 +119,8 @@ TEST_F(TestServerProtocol, RecordsHellosAndCommandsInArrivalOrderAndMovesTheHero
 	StartServer();
 	FTestSocket Socket;
 	Join(Socket);
-	const std::string Move = "{\n\t\"type\": \"command\",\n\t\"seq\": 1,\n\t\"kind\": \"move\",\n\t\"data\": {\"point\": [0, 2]}\n}";
+	const std::string Move
+		= "{\n\t\"type\": \"command\",\n\t\"seq\": 1,\n\t\"kind\": \"move\",\n\t\"data\": {\"point\": [0, 2]}\n}";
 	ASSERT_TRUE(Socket.Send(Move));
 	ASSERT_TRUE(Socket.Send(R"({"Type": "Command", "Seq": 2, "Kind": "basic", "Data": {"point": [1, 1], "target": "0"}})"));
 

@@ -47,7 +47,8 @@ std::vector<unsigned char> PasswordDigest(std::string_view Password, const std::
 {
 	std::vector<unsigned char> Digest(32);
 	if (PKCS5_PBKDF2_HMAC(Password.data(), static_cast<int>(Password.size()), Salt.data(), static_cast<int>(Salt.size()),
-			DigestIterations, EVP_sha256(), static_cast<int>(Digest.size()), Digest.data()) != 1)
+			DigestIterations, EVP_sha256(), static_cast<int>(Digest.size()), Digest.data())
+		!= 1)
 	{
 		Digest.clear();
 	}
@@ -76,10 +77,7 @@ FJson FAccount::ToJson() const
 	return {{"id", Id}, {"username", Name}, {"created_at", CreatedAt}};
 }
 
-FAccountStore::FAccountStore(std::chrono::seconds TokenTtl)
-	: TokenTtl(TokenTtl)
-{
-}
+FAccountStore::FAccountStore(std::chrono::seconds TokenTtl) : TokenTtl(TokenTtl) {}
 
 EAccountResult FAccountStore::Register(std::string_view Name, std::string_view Password)
 {

@@ -21,11 +21,7 @@ FHttpReply BadRequest()
 }
 }
 
-FApiHandler::FApiHandler(FAccountStore& Accounts, FProposalStore& Proposals)
-	: Accounts(Accounts)
-	, Proposals(Proposals)
-{
-}
+FApiHandler::FApiHandler(FAccountStore& Accounts, FProposalStore& Proposals) : Accounts(Accounts), Proposals(Proposals) {}
 
 FHttpReply FApiHandler::Handle(const FHttpExchange& Request)
 {
@@ -62,18 +58,14 @@ FHttpReply FApiHandler::Login(const FHttpExchange& Request, bool bRegister)
 	}
 	const std::string NameText = Name->get<std::string>();
 	const std::string PasswordText = Password->get<std::string>();
-	const EAccountResult Result =
-		bRegister ? Accounts.Register(NameText, PasswordText) : Accounts.CheckPassword(NameText, PasswordText);
+	const EAccountResult Result
+		= bRegister ? Accounts.Register(NameText, PasswordText) : Accounts.CheckPassword(NameText, PasswordText);
 	switch (Result)
 	{
-	case EAccountResult::Invalid:
-		return FHttpReply::Error(400, "Kontoname und Passwort erforderlich.");
-	case EAccountResult::Taken:
-		return FHttpReply::Error(409, "Dieser Kontoname ist vergeben.");
-	case EAccountResult::WrongCredentials:
-		return FHttpReply::Error(401, "Kontoname oder Passwort falsch.");
-	case EAccountResult::Ok:
-		break;
+	case EAccountResult::Invalid: return FHttpReply::Error(400, "Kontoname und Passwort erforderlich.");
+	case EAccountResult::Taken: return FHttpReply::Error(409, "Dieser Kontoname ist vergeben.");
+	case EAccountResult::WrongCredentials: return FHttpReply::Error(401, "Kontoname oder Passwort falsch.");
+	case EAccountResult::Ok: break;
 	}
 	const std::string Token = Accounts.IssueToken(NameText);
 	const FAccount* Account = Accounts.Find(NameText);

@@ -22,10 +22,7 @@ FHttpReply Ok(FJson Body = FJson::object())
 }
 
 FControlHandler::FControlHandler(FRecorder& Recorder, FScenarioSlot& Scenario, FAccountStore& Accounts, FGameHub& Hub)
-	: Recorder(Recorder)
-	, Scenario(Scenario)
-	, Accounts(Accounts)
-	, Hub(Hub)
+	: Recorder(Recorder), Scenario(Scenario), Accounts(Accounts), Hub(Hub)
 {
 }
 

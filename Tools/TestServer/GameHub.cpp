@@ -5,12 +5,7 @@
 
 FGameHub::FGameHub(boost::asio::io_context& Io, FWorld& World, FAccountStore& Accounts, FRecorder& Recorder,
 	const FScenarioSlot& Scenario, std::chrono::milliseconds TickLength)
-	: Timer(Io)
-	, WorldRef(World)
-	, AccountsRef(Accounts)
-	, RecorderRef(Recorder)
-	, ScenarioRef(Scenario)
-	, TickLength(TickLength)
+	: Timer(Io), WorldRef(World), AccountsRef(Accounts), RecorderRef(Recorder), ScenarioRef(Scenario), TickLength(TickLength)
 {
 }
 

@@ -50,7 +50,8 @@ FHelloView CheckHello(const std::optional<FJson>& Parsed, const FAccountStore& A
 	}
 	const FJson& Hello = *Parsed;
 	const FJson* Content = FindField(Hello, "content");
-	const std::optional<size_t> ContentLength = (Content && Content->is_string()) ? Utf16Length(Content->get<std::string>()) : std::nullopt;
+	const std::optional<size_t> ContentLength
+		= (Content && Content->is_string()) ? Utf16Length(Content->get<std::string>()) : std::nullopt;
 	const FAccount* Account = Accounts.AccountForToken(ReadString(Hello, "token"));
 	View.HeroClass = ToLowerAscii(ReadString(Hello, "hero"));
 	if (!EqualsIgnoreCase(ReadString(Hello, "protocol"), Protocol))
@@ -84,11 +85,7 @@ struct FCommandView
 	FJson Data;
 };
 
-FGameSession::FGameSession(FGameHub& Hub, int SocketId)
-	: Hub(Hub)
-	, Id(SocketId)
-{
-}
+FGameSession::FGameSession(FGameHub& Hub, int SocketId) : Hub(Hub), Id(SocketId) {}
 
 void FGameSession::OnOpened(const std::shared_ptr<FGameSession>& Self)
 {
@@ -114,8 +111,8 @@ void FGameSession::OnText(const std::string& Text)
 		return;
 	}
 	const bool bHello = EqualsIgnoreCase(Type, "hello");
-	Hub.Recorder().Add({{"what", bHello ? "hello" : "message"}, {"socket", Id}, {"raw", Text},
-		{"parsed", Parsed ? *Parsed : FJson()}});
+	Hub.Recorder().Add(
+		{{"what", bHello ? "hello" : "message"}, {"socket", Id}, {"raw", Text}, {"parsed", Parsed ? *Parsed : FJson()}});
 }
 
 void FGameSession::OnBinary(size_t Size)
@@ -127,7 +124,8 @@ void FGameSession::OnEnded(std::optional<uint16_t> CloseCode, std::string_view C
 {
 	Hub.Recorder().Add({{"what", "closed"}, {"socket", Id}, {"code", CloseCode ? FJson(*CloseCode) : FJson()},
 		{"reason", std::string(CloseReason)}});
-	LogLine("socket " + std::to_string(Id) + " ended" + (CloseCode ? " code=" + std::to_string(*CloseCode) : " without close frame"));
+	LogLine(
+		"socket " + std::to_string(Id) + " ended" + (CloseCode ? " code=" + std::to_string(*CloseCode) : " without close frame"));
 	if (!HeroId.empty())
 	{
 		Hub.World().RemoveHero(HeroId);
@@ -184,8 +182,8 @@ void FGameSession::OnHello(const std::string& Text, const std::optional<FJson>& 
 
 void FGameSession::OnCommand(const std::string& Text, const FCommandView& Command)
 {
-	Hub.Recorder().Add({{"what", "command"}, {"socket", Id}, {"seq", Command.Seq}, {"kind", Command.Kind},
-		{"data", Command.Data}, {"raw", Text}});
+	Hub.Recorder().Add({{"what", "command"}, {"socket", Id}, {"seq", Command.Seq}, {"kind", Command.Kind}, {"data", Command.Data},
+		{"raw", Text}});
 	if (Phase == EPhase::AwaitingHello)
 	{
 		Refuse("hello_required");
@@ -211,12 +209,8 @@ void FGameSession::SendFault()
 	const uint64_t Last = NextSeq - 1;
 	switch (Scenario.Kind)
 	{
-	case EScenarioKind::Oversize:
-		SendText(SnapshotText(std::to_string(NextSeq++), {}, Scenario.Size));
-		break;
-	case EScenarioKind::Garbage:
-		SendText(Scenario.Text);
-		break;
+	case EScenarioKind::Oversize: SendText(SnapshotText(std::to_string(NextSeq++), {}, Scenario.Size)); break;
+	case EScenarioKind::Garbage: SendText(Scenario.Text); break;
 	case EScenarioKind::BadSeq:
 		if (Scenario.Seq == "stale")
 		{
@@ -231,8 +225,7 @@ void FGameSession::SendFault()
 			SendText(SnapshotText(Scenario.Seq, "falsche Folgenummer", 0));
 		}
 		break;
-	default:
-		break;
+	default: break;
 	}
 }
 
@@ -243,8 +236,8 @@ std::string FGameSession::SnapshotText(std::string_view Seq, std::string_view Me
 	{
 		State["self"]["message"] = Message;
 	}
-	std::string Text = "{\"type\":\"snapshot\",\"seq\":" + std::string(Seq) + ",\"saved_at\":"
-		+ std::to_string(static_cast<int64_t>(std::time(nullptr))) + ",\"state\":" + WriteJson(State) + "}";
+	std::string Text = "{\"type\":\"snapshot\",\"seq\":" + std::string(Seq)
+		+ ",\"saved_at\":" + std::to_string(static_cast<int64_t>(std::time(nullptr))) + ",\"state\":" + WriteJson(State) + "}";
 	const size_t Frame = Text.size() + PaddingOpen.size() + PaddingClose.size() - 1;
 	if (PaddedSize > 0 && static_cast<size_t>(PaddedSize) >= Frame)
 	{

@@ -32,9 +32,7 @@ FHttpExchange ExchangeOf(const http::request<http::string_body>& Request)
 
 template <bool bTls>
 THttpSession<bTls>::THttpSession(boost::asio::ip::tcp::socket Socket, FTestServer& Server)
-	: Stream(MakeStream(std::move(Socket), Server))
-	, Server(Server)
-	, Delay(Stream.get_executor())
+	: Stream(MakeStream(std::move(Socket), Server)), Server(Server), Delay(Stream.get_executor())
 {
 }
 
@@ -78,8 +76,8 @@ void THttpSession<bTls>::ReadRequest()
 	Parser.emplace();
 	Parser->body_limit(MaxRequestBody);
 	beast::get_lowest_layer(Stream).expires_after(RequestTimeout);
-	http::async_read(Stream, Buffer, *Parser,
-		[Self = this->shared_from_this()](beast::error_code Error, size_t) { Self->OnRead(Error); });
+	http::async_read(
+		Stream, Buffer, *Parser, [Self = this->shared_from_this()](beast::error_code Error, size_t) { Self->OnRead(Error); });
 }
 
 template <bool bTls>
@@ -103,7 +101,8 @@ void THttpSession<bTls>::OnRead(beast::error_code Error)
 		return;
 	}
 	Delay.expires_after(Routed.Delay);
-	Delay.async_wait([Self = this->shared_from_this(), Reply = Routed.Reply](const boost::system::error_code&) { Self->Respond(Reply); });
+	Delay.async_wait(
+		[Self = this->shared_from_this(), Reply = Routed.Reply](const boost::system::error_code&) { Self->Respond(Reply); });
 }
 
 template <bool bTls>

@@ -41,8 +41,13 @@ FHero Resident(std::string Id, std::string HeroClass, std::string Name, FOrbit R
 std::string RegionName(std::string_view Id)
 {
 	static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> Names = {{
-		{"ash", "Aschefeld"}, {"frost", "Frostgrat"}, {"crypt", "Gruftgewölbe"}, {"mine", "Alte Mine"},
-		{"bog", "Nebelmoor"}, {"grove", "Dornenhain"}, {"spore", "Sporenhöhle"},
+		{"ash", "Aschefeld"},
+		{"frost", "Frostgrat"},
+		{"crypt", "Gruftgewölbe"},
+		{"mine", "Alte Mine"},
+		{"bog", "Nebelmoor"},
+		{"grove", "Dornenhain"},
+		{"spore", "Sporenhöhle"},
 	}};
 	for (const auto& [Known, Name] : Names)
 	{
@@ -169,18 +174,21 @@ void FRegion::ActResident(FHero& Resident, double Now)
 	if (Resident.HeroClass == "mage")
 	{
 		Resident.NextActionAt = Now + 3;
-		Events.Add(Now, {{"kind", "cast"}, {"player", Resident.Id}, {"skill", "frost"}, {"pos", PointJson(Resident.Pos)},
-							{"spell", {{"projectile", false}, {"skill", "frost"}, {"color", "#8fd3ff"}, {"radius", 1.5}}}});
+		Events.Add(Now,
+			{{"kind", "cast"}, {"player", Resident.Id}, {"skill", "frost"}, {"pos", PointJson(Resident.Pos)},
+				{"spell", {{"projectile", false}, {"skill", "frost"}, {"color", "#8fd3ff"}, {"radius", 1.5}}}});
 		Traces.push_back({Resident.Pos, 1.5, Now, Now + 2});
 		return;
 	}
 	Resident.NextActionAt = Now + 4;
 	if (const FEnemy* Foe = NearestLivingEnemy(Resident.Pos, 12))
 	{
-		Events.Add(Now, {{"kind", "combination"}, {"player", Resident.Id}, {"skill", "arrow"},
-							{"from", PointJson(Resident.Pos)}, {"pos", PointJson(Foe->Pos)},
-							{"spell", {{"projectile", true}, {"skill", "arrow"}, {"color", "#d8c8a0"}, {"radius", 0},
-										  {"tags", {"physical", "ranged"}}, {"chain", {"arrow"}}}}});
+		Events.Add(Now,
+			{{"kind", "combination"}, {"player", Resident.Id}, {"skill", "arrow"}, {"from", PointJson(Resident.Pos)},
+				{"pos", PointJson(Foe->Pos)},
+				{"spell",
+					{{"projectile", true}, {"skill", "arrow"}, {"color", "#d8c8a0"}, {"radius", 0},
+						{"tags", {"physical", "ranged"}}, {"chain", {"arrow"}}}}});
 	}
 }
 

@@ -125,8 +125,8 @@ std::optional<FScenario> FScenario::FromJson(const FJson& Request, std::string& 
 		return std::nullopt;
 	}
 	// The description shows the values in force, after clamping.
-	const std::pair<const char*, int64_t> Effective[] = {
-		{"after", Scenario.After}, {"size", Scenario.Size}, {"delay_ms", Scenario.DelayMs}, {"status", Scenario.Status}};
+	const std::pair<const char*, int64_t> Effective[]
+		= {{"after", Scenario.After}, {"size", Scenario.Size}, {"delay_ms", Scenario.DelayMs}, {"status", Scenario.Status}};
 	for (const auto& [Key, Value] : Effective)
 	{
 		if (Params.contains(Key))
@@ -146,7 +146,8 @@ bool FScenario::IsOneShot() const
 
 bool FScenario::AppliesToHttp(std::string_view RequestPath) const
 {
-	const bool bHttpFault = Kind == EScenarioKind::SlowHttp || Kind == EScenarioKind::HttpError || Kind == EScenarioKind::HtmlError;
+	const bool bHttpFault
+		= Kind == EScenarioKind::SlowHttp || Kind == EScenarioKind::HttpError || Kind == EScenarioKind::HtmlError;
 	return bHttpFault && RequestPath.substr(0, Path.size()) == Path;
 }
 

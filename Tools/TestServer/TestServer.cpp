@@ -13,13 +13,9 @@ constexpr auto AcceptRetryDelay = std::chrono::milliseconds(100);
 }
 
 FTestServer::FTestServer(asio::io_context& Io, const FServerOptions& Options)
-	: Options(Options)
-	, Acceptor(Io)
-	, AcceptRetry(Io)
-	, Accounts(std::chrono::seconds(Options.TokenTtlSeconds))
-	, GameHub(Io, World, Accounts, Recordings, Scenario, std::chrono::milliseconds(Options.TickMs))
-	, Api(Accounts, Proposals)
-	, Control(Recordings, Scenario, Accounts, GameHub)
+	: Options(Options), Acceptor(Io), AcceptRetry(Io), Accounts(std::chrono::seconds(Options.TokenTtlSeconds)),
+	  GameHub(Io, World, Accounts, Recordings, Scenario, std::chrono::milliseconds(Options.TickMs)), Api(Accounts, Proposals),
+	  Control(Recordings, Scenario, Accounts, GameHub)
 {
 	for (const std::string& Token : Options.Tokens)
 	{
@@ -54,8 +50,8 @@ bool FTestServer::Start(std::string& Error)
 	}
 	GameHub.Start();
 	Accept();
-	LogLine("listening on 127.0.0.1:" + std::to_string(Port()) + (Options.UsesTls() ? " with TLS" : "") + " scenario="
-		+ WriteJson(Scenario.Current().Description));
+	LogLine("listening on 127.0.0.1:" + std::to_string(Port()) + (Options.UsesTls() ? " with TLS" : "")
+		+ " scenario=" + WriteJson(Scenario.Current().Description));
 	return true;
 }
 
@@ -84,7 +80,8 @@ FRoutedReply FTestServer::Route(const FHttpExchange& Request)
 	FRoutedReply Routed;
 	if (!Path.starts_with("/api/"))
 	{
-		Routed.Reply = Path == "/unreal" ? FHttpReply::Error(426, "WebSocket upgrade required") : FHttpReply::Error(404, "Nicht gefunden.");
+		Routed.Reply = Path == "/unreal" ? FHttpReply::Error(426, "WebSocket upgrade required")
+										 : FHttpReply::Error(404, "Nicht gefunden.");
 	}
 	else
 	{

@@ -16,8 +16,7 @@ constexpr size_t MaxCloseReasonBytes = 123;
 
 template <class TStream>
 TWebSocketSession<TStream>::TWebSocketSession(TStream&& Stream, FGameHub& Hub, int SocketId)
-	: FGameSession(Hub, SocketId)
-	, Socket(std::move(Stream))
+	: FGameSession(Hub, SocketId), Socket(std::move(Stream))
 {
 }
 
@@ -144,10 +143,11 @@ void TWebSocketSession<TStream>::Pump()
 		});
 		break;
 	case FOutgoing::EKind::Close:
-		Socket.async_close(websocket::close_reason(static_cast<websocket::close_code>(Next.Code), Next.Text), [Self](beast::error_code) {
-			Self->bWriting = false;
-			Self->Queue.clear();
-		});
+		Socket.async_close(
+			websocket::close_reason(static_cast<websocket::close_code>(Next.Code), Next.Text), [Self](beast::error_code) {
+				Self->bWriting = false;
+				Self->Queue.clear();
+			});
 		break;
 	case FOutgoing::EKind::Drop:
 	{

@@ -20,8 +20,12 @@ struct FLootKind
 	std::string_view Name;
 };
 constexpr std::array<FLootKind, 6> LootKinds = {{
-	{"sword", "Runenklinge"}, {"bow", "Eschenbogen"}, {"staff", "Glutstab"},
-	{"shield", "Eichenschild"}, {"skill", "Spruchbaustein"}, {"axe", "Spaltaxt"},
+	{"sword", "Runenklinge"},
+	{"bow", "Eschenbogen"},
+	{"staff", "Glutstab"},
+	{"shield", "Eichenschild"},
+	{"skill", "Spruchbaustein"},
+	{"axe", "Spaltaxt"},
 }};
 constexpr std::array<std::string_view, 4> Rarities = {"common", "magic", "rare", "legendary"};
 
@@ -213,10 +217,11 @@ void FWorld::TickSummons(FRegion& Region)
 void FWorld::HurtHero(FRegion& Region, FEnemy& Foe, FHero& Hero)
 {
 	const double Amount = 3 + Region.Difficulty;
-	Region.Events.Add(Now, {{"kind", "enemy_attack"}, {"enemy", Foe.Id}, {"player", Hero.Id}, {"from", PointJson(Foe.Pos)},
-							   {"pos", PointJson(Hero.Pos)}});
-	Region.Events.Add(Now, {{"kind", "hurt"}, {"enemy", Foe.Id}, {"player", Hero.Id}, {"pos", PointJson(Hero.Pos)},
-							   {"amount", Amount}});
+	Region.Events.Add(Now,
+		{{"kind", "enemy_attack"}, {"enemy", Foe.Id}, {"player", Hero.Id}, {"from", PointJson(Foe.Pos)},
+			{"pos", PointJson(Hero.Pos)}});
+	Region.Events.Add(
+		Now, {{"kind", "hurt"}, {"enemy", Foe.Id}, {"player", Hero.Id}, {"pos", PointJson(Hero.Pos)}, {"amount", Amount}});
 	Hero.Hp = std::max(0.0, Hero.Hp - Amount);
 	if (Hero.Hp <= 0)
 	{
@@ -230,8 +235,9 @@ void FWorld::HurtHero(FRegion& Region, FEnemy& Foe, FHero& Hero)
 void FWorld::HitEnemy(FRegion& Region, FHero& Attacker, FEnemy& Foe, double Amount)
 {
 	Foe.Hp = std::max(0.0, Foe.Hp - Amount);
-	Region.Events.Add(Now, {{"kind", "damage"}, {"enemy", Foe.Id}, {"player", Attacker.Id}, {"from", PointJson(Attacker.Pos)},
-							   {"pos", PointJson(Foe.Pos)}, {"amount", Amount}});
+	Region.Events.Add(Now,
+		{{"kind", "damage"}, {"enemy", Foe.Id}, {"player", Attacker.Id}, {"from", PointJson(Attacker.Pos)},
+			{"pos", PointJson(Foe.Pos)}, {"amount", Amount}});
 	if (Foe.Hp > 0)
 	{
 		return;

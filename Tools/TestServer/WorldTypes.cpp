@@ -67,9 +67,11 @@ void ForCellsInSight(FPoint Centre, F&& Visit)
 	const int CentreX = CellOf(Centre.A);
 	const int CentreY = CellOf(Centre.B);
 	const int Reach = static_cast<int>(FExploration::SightRadius);
-	for (int Y = std::max(CentreY - Reach, FExploration::OriginY); Y <= std::min(CentreY + Reach, FExploration::OriginY + FExploration::Height - 1); ++Y)
+	for (int Y = std::max(CentreY - Reach, FExploration::OriginY);
+		 Y <= std::min(CentreY + Reach, FExploration::OriginY + FExploration::Height - 1); ++Y)
 	{
-		for (int X = std::max(CentreX - Reach, FExploration::OriginX); X <= std::min(CentreX + Reach, FExploration::OriginX + FExploration::Width - 1); ++X)
+		for (int X = std::max(CentreX - Reach, FExploration::OriginX);
+			 X <= std::min(CentreX + Reach, FExploration::OriginX + FExploration::Width - 1); ++X)
 		{
 			if (std::hypot(X - Centre.A, Y - Centre.B) <= FExploration::SightRadius)
 			{
@@ -82,16 +84,14 @@ void ForCellsInSight(FPoint Centre, F&& Visit)
 std::string Base64(const std::vector<uint8_t>& Bytes)
 {
 	std::string Text(4 * ((Bytes.size() + 2) / 3) + 1, '\0');
-	const int Length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(Text.data()), Bytes.data(), static_cast<int>(Bytes.size()));
+	const int Length
+		= EVP_EncodeBlock(reinterpret_cast<unsigned char*>(Text.data()), Bytes.data(), static_cast<int>(Bytes.size()));
 	Text.resize(static_cast<size_t>(std::max(Length, 0)));
 	return Text;
 }
 }
 
-FExploration::FExploration()
-	: Explored(static_cast<size_t>(Width * Height + 7) / 8, 0)
-{
-}
+FExploration::FExploration() : Explored(static_cast<size_t>(Width * Height + 7) / 8, 0) {}
 
 void FExploration::Reveal(FPoint Centre)
 {
@@ -101,7 +101,8 @@ void FExploration::Reveal(FPoint Centre)
 FJson FExploration::ToJson(const std::string& Instance, const std::string& Layout, FPoint Centre) const
 {
 	std::vector<uint8_t> Visible(Explored.size(), 0);
-	ForCellsInSight(Centre, [&](size_t Cell) { Visible[Cell / 8] |= Explored[Cell / 8] & static_cast<uint8_t>(1u << (Cell % 8)); });
+	ForCellsInSight(
+		Centre, [&](size_t Cell) { Visible[Cell / 8] |= Explored[Cell / 8] & static_cast<uint8_t>(1u << (Cell % 8)); });
 	return {{"schema", 1}, {"instance", Instance}, {"layout", Layout}, {"size", {Width, Height}}, {"origin", {OriginX, OriginY}},
 		{"explored", Base64(Explored)}, {"visible", Base64(Visible)}};
 }

@@ -75,8 +75,9 @@ void FWorld::Basic(FRegion& Region, FHero& Hero, const FJson& Data)
 	const FPoint Aim = Foe ? Foe->Pos : Point;
 	const bool bRanged = Hero.HeroClass != "warrior";
 	const std::string_view Skill = Hero.HeroClass == "mage" ? "fire" : bRanged ? "arrow" : "slash";
-	Region.Events.Add(Now, {{"kind", "combination"}, {"player", Hero.Id}, {"skill", Skill}, {"from", PointJson(Hero.Pos)},
-							   {"pos", PointJson(Aim)}, {"spell", SpellJson(Skill, bRanged)}});
+	Region.Events.Add(Now,
+		{{"kind", "combination"}, {"player", Hero.Id}, {"skill", Skill}, {"from", PointJson(Hero.Pos)}, {"pos", PointJson(Aim)},
+			{"spell", SpellJson(Skill, bRanged)}});
 	if (Foe && Distance(Hero.Pos, Foe->Pos) <= Hero.WeaponRange() + 0.5)
 	{
 		HitEnemy(Region, Hero, *Foe, 10 + 2 * static_cast<double>(Hero.Level));
@@ -104,12 +105,14 @@ void FWorld::Component(FRegion& Region, FHero& Hero, const FJson& Data)
 	{
 		const std::string SummonId = "h" + Hero.Id;
 		std::erase_if(Region.Summons, [&](const FSummon& Summon) { return Summon.Id == SummonId; });
-		Region.Summons.push_back({SummonId, "spirit_wolf", Hero.Id, "#80d6ef", {{0, 0}, 1, 1.2, 0}, Hero.Pos, Now + SummonSeconds});
+		Region.Summons.push_back(
+			{SummonId, "spirit_wolf", Hero.Id, "#80d6ef", {{0, 0}, 1, 1.2, 0}, Hero.Pos, Now + SummonSeconds});
 		Region.Events.Add(Now, {{"kind", "summon"}, {"player", Hero.Id}, {"skill", "summon"}, {"pos", PointJson(Point)}});
 		return;
 	}
-	Region.Events.Add(Now, {{"kind", "combination"}, {"player", Hero.Id}, {"skill", Component}, {"from", PointJson(Hero.Pos)},
-							   {"pos", PointJson(Point)}, {"spell", SpellJson(Component, true)}});
+	Region.Events.Add(Now,
+		{{"kind", "combination"}, {"player", Hero.Id}, {"skill", Component}, {"from", PointJson(Hero.Pos)},
+			{"pos", PointJson(Point)}, {"spell", SpellJson(Component, true)}});
 	const double Amount = 15 + 3 * static_cast<double>(Hero.Level);
 	if (Component != "nova")
 	{

@@ -28,7 +28,8 @@ FJson EnemyJson(const FEnemy& Foe)
 
 FJson ObjectJson(const FWorldObject& Object)
 {
-	return {{"id", Object.Id}, {"kind", Object.Kind}, {"name", Object.Name}, {"pos", PointJson(Object.Pos)}, {"used", Object.bUsed}};
+	return {
+		{"id", Object.Id}, {"kind", Object.Kind}, {"name", Object.Name}, {"pos", PointJson(Object.Pos)}, {"used", Object.bUsed}};
 }
 
 FJson SummonJson(const FSummon& Summon)
@@ -50,7 +51,8 @@ FJson EffectsJson(const std::vector<FAreaEffect>& Effects, double Now)
 	{
 		if (Now >= Effect.StartsAt && Now < Effect.EndsAt)
 		{
-			List.push_back({{"pos", PointJson(Effect.Pos)}, {"radius", Effect.Radius}, {"life", Effect.EndsAt - Effect.StartsAt}});
+			List.push_back(
+				{{"pos", PointJson(Effect.Pos)}, {"radius", Effect.Radius}, {"life", Effect.EndsAt - Effect.StartsAt}});
 		}
 	}
 	return List;

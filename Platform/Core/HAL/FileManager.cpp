@@ -148,7 +148,9 @@ public:
 	{
 		const std::string Name = Native(Filename);
 		if (Name.empty()) return false;
-		struct stat Info{};
+		struct stat Info
+		{
+		};
 		if (lstat(Name.c_str(), &Info) != 0) return errno == ENOENT;
 		if (S_ISDIR(Info.st_mode)) return false;
 		return unlink(Name.c_str()) == 0 || errno == ENOENT;
@@ -158,7 +160,9 @@ public:
 	{
 		const std::string Name = Native(Path);
 		if (Name.empty()) return false;
-		struct stat Info{};
+		struct stat Info
+		{
+		};
 		if (lstat(Name.c_str(), &Info) != 0) return errno == ENOENT;
 		if (!S_ISDIR(Info.st_mode)) return false;
 		std::error_code Error;
@@ -175,13 +179,17 @@ public:
 
 	bool FileExists(const TCHAR* Filename) override
 	{
-		struct stat Info{};
+		struct stat Info
+		{
+		};
 		return StatOf(Filename, Info) && S_ISREG(Info.st_mode);
 	}
 
 	bool DirectoryExists(const TCHAR* Path) override
 	{
-		struct stat Info{};
+		struct stat Info
+		{
+		};
 		return StatOf(Path, Info) && S_ISDIR(Info.st_mode);
 	}
 
@@ -196,7 +204,9 @@ public:
 
 	int64 FileSize(const TCHAR* Filename) override
 	{
-		struct stat Info{};
+		struct stat Info
+		{
+		};
 		return StatOf(Filename, Info) && S_ISREG(Info.st_mode) ? int64(Info.st_size) : -1;
 	}
 
@@ -234,7 +244,9 @@ public:
 		if (Name.empty()) return nullptr;
 		const int Descriptor = open(Name.c_str(), O_RDONLY | O_CLOEXEC);
 		if (Descriptor < 0) return nullptr;
-		struct stat Info{};
+		struct stat Info
+		{
+		};
 		if (fstat(Descriptor, &Info) != 0 || !S_ISREG(Info.st_mode))
 		{
 			close(Descriptor);

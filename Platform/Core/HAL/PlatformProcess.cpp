@@ -90,7 +90,9 @@ void CloseAll(std::initializer_list<int> Descriptors)
 	sigprocmask(SIG_SETMASK, &None, nullptr);
 	for (int Signal = 1; Signal < NSIG; ++Signal)
 	{
-		struct sigaction Default{};
+		struct sigaction Default
+		{
+		};
 		Default.sa_handler = SIG_DFL;
 		sigaction(Signal, &Default, nullptr);
 	}
@@ -203,8 +205,8 @@ void FPlatformProcess::Sleep(float Seconds)
 	}
 }
 
-bool FPlatformProcess::ExecProcess(const TCHAR* Url, const TCHAR* Params, int32* OutReturnCode, FString* OutStdOut,
-	FString* OutStdErr)
+bool FPlatformProcess::ExecProcess(
+	const TCHAR* Url, const TCHAR* Params, int32* OutReturnCode, FString* OutStdOut, FString* OutStdErr)
 {
 	if (OutReturnCode) *OutReturnCode = -1;
 	FLaunch Launch;

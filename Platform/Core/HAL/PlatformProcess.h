@@ -20,8 +20,7 @@ public:
 	// Runs the tool with Params split by FParse::SplitArguments, waits for it and
 	// captures its output (UTF-8; none of it reaches our own streams). False, with
 	// return code -1, when it could not be started; a signal gives 128 + its number.
-	static bool ExecProcess(const TCHAR* Url, const TCHAR* Params, int32* OutReturnCode, FString* OutStdOut,
-		FString* OutStdErr);
+	static bool ExecProcess(const TCHAR* Url, const TCHAR* Params, int32* OutReturnCode, FString* OutStdOut, FString* OutStdErr);
 	// Starts the tool in a new session, detached from us (we never wait for it),
 	// with its standard streams on /dev/null. True when it started.
 	static bool LaunchDetached(const TCHAR* Url, const TCHAR* Params);

@@ -17,9 +17,18 @@ struct FIntPoint
 	constexpr FIntPoint() = default;
 	constexpr FIntPoint(int32 InX, int32 InY) : X(InX), Y(InY) {}
 
-	constexpr FIntPoint operator+(const FIntPoint& P) const { return {Wrap(uint32(X) + uint32(P.X)), Wrap(uint32(Y) + uint32(P.Y))}; }
-	constexpr FIntPoint operator-(const FIntPoint& P) const { return {Wrap(uint32(X) - uint32(P.X)), Wrap(uint32(Y) - uint32(P.Y))}; }
-	constexpr FIntPoint operator*(int32 Scale) const { return {Wrap(uint32(X) * uint32(Scale)), Wrap(uint32(Y) * uint32(Scale))}; }
+	constexpr FIntPoint operator+(const FIntPoint& P) const
+	{
+		return {Wrap(uint32(X) + uint32(P.X)), Wrap(uint32(Y) + uint32(P.Y))};
+	}
+	constexpr FIntPoint operator-(const FIntPoint& P) const
+	{
+		return {Wrap(uint32(X) - uint32(P.X)), Wrap(uint32(Y) - uint32(P.Y))};
+	}
+	constexpr FIntPoint operator*(int32 Scale) const
+	{
+		return {Wrap(uint32(X) * uint32(Scale)), Wrap(uint32(Y) * uint32(Scale))};
+	}
 	FIntPoint& operator+=(const FIntPoint& P) { return *this = *this + P; }
 	FIntPoint& operator-=(const FIntPoint& P) { return *this = *this - P; }
 	constexpr bool operator==(const FIntPoint& P) const { return X == P.X && Y == P.Y; }

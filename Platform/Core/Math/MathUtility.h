@@ -25,27 +25,51 @@ struct FMath
 {
 	// Min and Max return B when A is NaN; Clamp returns MaxValue for a NaN X.
 	template <typename T>
-	static constexpr T Min(const T A, const T B) { return A <= B ? A : B; }
+	static constexpr T Min(const T A, const T B)
+	{
+		return A <= B ? A : B;
+	}
 	template <typename T>
-	static constexpr T Max(const T A, const T B) { return A >= B ? A : B; }
+	static constexpr T Max(const T A, const T B)
+	{
+		return A >= B ? A : B;
+	}
 	template <typename T>
-	static constexpr T Min3(const T A, const T B, const T C) { return Min(Min(A, B), C); }
+	static constexpr T Min3(const T A, const T B, const T C)
+	{
+		return Min(Min(A, B), C);
+	}
 	template <typename T>
-	static constexpr T Max3(const T A, const T B, const T C) { return Max(Max(A, B), C); }
+	static constexpr T Max3(const T A, const T B, const T C)
+	{
+		return Max(Max(A, B), C);
+	}
 	template <typename T>
 	static constexpr T Clamp(const T X, const T MinValue, const T MaxValue)
 	{
 		return X < MinValue ? MinValue : (X < MaxValue ? X : MaxValue);
 	}
 	template <typename T>
-	static constexpr T Abs(const T A) { return A < T(0) ? -A : A; }
+	static constexpr T Abs(const T A)
+	{
+		return A < T(0) ? -A : A;
+	}
 	template <typename T>
-	static constexpr T Sign(const T A) { return A > T(0) ? T(1) : (A < T(0) ? T(-1) : T(0)); }
+	static constexpr T Sign(const T A)
+	{
+		return A > T(0) ? T(1) : (A < T(0) ? T(-1) : T(0));
+	}
 	template <typename T>
-	static constexpr T Square(const T A) { return A * A; }
+	static constexpr T Square(const T A)
+	{
+		return A * A;
+	}
 	// A + Alpha * (B - A), so Lerp(A, B, 0) is exactly A.
 	template <typename T, typename U>
-	static T Lerp(const T& A, const T& B, const U& Alpha) { return T(A + Alpha * (B - A)); }
+	static T Lerp(const T& A, const T& B, const U& Alpha)
+	{
+		return T(A + Alpha * (B - A));
+	}
 
 	// Saturating conversions: NaN gives 0, values beyond the range give its limit.
 	static constexpr int32 SaturateToInt32(double Value)
@@ -97,47 +121,104 @@ struct FMath
 	static float TruncToFloat(float Value) { return std::trunc(Value); }
 
 	template <typename T>
-	static bool IsFinite(T Value) { return std::isfinite(Value); }
+	static bool IsFinite(T Value)
+	{
+		return std::isfinite(Value);
+	}
 	template <typename T>
-	static bool IsNaN(T Value) { return std::isnan(Value); }
+	static bool IsNaN(T Value)
+	{
+		return std::isnan(Value);
+	}
 	template <typename T>
-	static bool IsNearlyEqual(T A, T B, T Tolerance = T(UE_SMALL_NUMBER)) { return Abs(A - B) <= Tolerance; }
+	static bool IsNearlyEqual(T A, T B, T Tolerance = T(UE_SMALL_NUMBER))
+	{
+		return Abs(A - B) <= Tolerance;
+	}
 	template <typename T>
-	static bool IsNearlyZero(T Value, T Tolerance = T(UE_SMALL_NUMBER)) { return Abs(Value) <= Tolerance; }
+	static bool IsNearlyZero(T Value, T Tolerance = T(UE_SMALL_NUMBER))
+	{
+		return Abs(Value) <= Tolerance;
+	}
 
 	template <typename T>
-	static auto Sqrt(T Value) { return std::sqrt(Value); }
+	static auto Sqrt(T Value)
+	{
+		return std::sqrt(Value);
+	}
 	template <typename T>
-	static auto InvSqrt(T Value) { return decltype(std::sqrt(Value))(1) / std::sqrt(Value); }
+	static auto InvSqrt(T Value)
+	{
+		return decltype(std::sqrt(Value))(1) / std::sqrt(Value);
+	}
 	template <typename T, typename U>
-	static auto Pow(T Base, U Exponent) { return std::pow(Base, Exponent); }
+	static auto Pow(T Base, U Exponent)
+	{
+		return std::pow(Base, Exponent);
+	}
 	template <typename T>
-	static auto Exp(T Value) { return std::exp(Value); }
+	static auto Exp(T Value)
+	{
+		return std::exp(Value);
+	}
 	template <typename T>
-	static auto Loge(T Value) { return std::log(Value); }
+	static auto Loge(T Value)
+	{
+		return std::log(Value);
+	}
 	template <typename T>
-	static auto Sin(T Value) { return std::sin(Value); }
+	static auto Sin(T Value)
+	{
+		return std::sin(Value);
+	}
 	template <typename T>
-	static auto Cos(T Value) { return std::cos(Value); }
+	static auto Cos(T Value)
+	{
+		return std::cos(Value);
+	}
 	template <typename T>
-	static auto Tan(T Value) { return std::tan(Value); }
+	static auto Tan(T Value)
+	{
+		return std::tan(Value);
+	}
 	// Asin and Acos clamp their argument, so a cosine rounded past 1 stays valid.
 	template <typename T>
-	static auto Asin(T Value) { return std::asin(Clamp<decltype(std::asin(Value))>(Value, -1, 1)); }
+	static auto Asin(T Value)
+	{
+		return std::asin(Clamp<decltype(std::asin(Value))>(Value, -1, 1));
+	}
 	template <typename T>
-	static auto Acos(T Value) { return std::acos(Clamp<decltype(std::acos(Value))>(Value, -1, 1)); }
+	static auto Acos(T Value)
+	{
+		return std::acos(Clamp<decltype(std::acos(Value))>(Value, -1, 1));
+	}
 	template <typename T>
-	static auto Atan(T Value) { return std::atan(Value); }
+	static auto Atan(T Value)
+	{
+		return std::atan(Value);
+	}
 	template <typename T>
-	static auto Atan2(T Y, T X) { return std::atan2(Y, X); }
+	static auto Atan2(T Y, T X)
+	{
+		return std::atan2(Y, X);
+	}
 	// The remainder of X / Y with the sign of X; 0 when Y is (nearly) zero.
 	template <typename T>
-	static T Fmod(T X, T Y) { return Abs(Y) <= T(UE_SMALL_NUMBER) ? T(0) : std::fmod(X, Y); }
+	static T Fmod(T X, T Y)
+	{
+		return Abs(Y) <= T(UE_SMALL_NUMBER) ? T(0) : std::fmod(X, Y);
+	}
 
 	template <typename T>
-	static constexpr T DegreesToRadians(T Degrees) { return Degrees * T(UE_DOUBLE_PI / 180.0); }
+	static constexpr T DegreesToRadians(T Degrees)
+	{
+		return Degrees * T(UE_DOUBLE_PI / 180.0);
+	}
 	template <typename T>
-	static constexpr T RadiansToDegrees(T Radians) { return Radians * T(180.0 / UE_DOUBLE_PI); }
+	static constexpr T RadiansToDegrees(T Radians)
+	{
+		return Radians * T(180.0 / UE_DOUBLE_PI);
+	}
 	// An angle in degrees brought into (-180, 180].
 	template <typename T>
 	static T UnwindDegrees(T Degrees)
@@ -149,7 +230,10 @@ struct FMath
 	}
 	// The turn from A1 to A2 the short way round, in (-180, 180].
 	template <typename T>
-	static T FindDeltaAngleDegrees(T A1, T A2) { return UnwindDegrees(A2 - A1); }
+	static T FindDeltaAngleDegrees(T A1, T A2)
+	{
+		return UnwindDegrees(A2 - A1);
+	}
 
 	// Interpolation towards a target: each call covers min(1, DeltaTime * Speed) of
 	// the remaining distance; a speed <= 0 jumps there. FInterpTo snaps when the

@@ -56,6 +56,6 @@ FRotator FQuat::Rotator() const
 	}
 	const double RightZ = 2.0 * (Q.Y * Q.Z + Q.W * Q.X);
 	const double UpZ = 1.0 - 2.0 * (Q.X * Q.X + Q.Y * Q.Y);
-	return FRotator(Pitch, FMath::RadiansToDegrees(std::atan2(ForwardY, ForwardX)),
-		FMath::RadiansToDegrees(std::atan2(-RightZ, UpZ)));
+	return FRotator(
+		Pitch, FMath::RadiansToDegrees(std::atan2(ForwardY, ForwardX)), FMath::RadiansToDegrees(std::atan2(-RightZ, UpZ)));
 }

@@ -27,10 +27,8 @@ struct FQuat
 	// Hamilton product: (A * B).RotateVector(V) == A.RotateVector(B.RotateVector(V)).
 	constexpr FQuat operator*(const FQuat& Q) const
 	{
-		return {W * Q.X + X * Q.W + Y * Q.Z - Z * Q.Y,
-			W * Q.Y - X * Q.Z + Y * Q.W + Z * Q.X,
-			W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W,
-			W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z};
+		return {W * Q.X + X * Q.W + Y * Q.Z - Z * Q.Y, W * Q.Y - X * Q.Z + Y * Q.W + Z * Q.X,
+			W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W, W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z};
 	}
 	FQuat& operator*=(const FQuat& Q) { return *this = *this * Q; }
 	constexpr bool operator==(const FQuat& Q) const { return X == Q.X && Y == Q.Y && Z == Q.Z && W == Q.W; }

@@ -53,8 +53,8 @@ FQuat FRotator::Quaternion() const
 	const double SY = std::sin(HalfY), CY = std::cos(HalfY);
 	const double SR = std::sin(HalfR), CR = std::cos(HalfR);
 	// Yaw(about +Z) * Pitch(about -Y) * Roll(about -X), multiplied out.
-	return FQuat(CR * SP * SY - SR * CP * CY, -CR * SP * CY - SR * CP * SY, CR * CP * SY - SR * SP * CY,
-		CR * CP * CY + SR * SP * SY);
+	return FQuat(
+		CR * SP * SY - SR * CP * CY, -CR * SP * CY - SR * CP * SY, CR * CP * SY - SR * SP * CY, CR * CP * CY + SR * SP * SY);
 }
 
 FVector FRotator::RotateVector(const FVector& V) const

@@ -25,8 +25,8 @@ FVector FTransform::InverseTransformVector(const FVector& V) const
 
 FTransform FTransform::operator*(const FTransform& B) const
 {
-	return FTransform(B.Rotation * Rotation, B.Rotation.RotateVector(B.Scale3D * Translation) + B.Translation,
-		Scale3D * B.Scale3D);
+	return FTransform(
+		B.Rotation * Rotation, B.Rotation.RotateVector(B.Scale3D * Translation) + B.Translation, Scale3D * B.Scale3D);
 }
 
 FTransform FTransform::Inverse() const
@@ -40,8 +40,8 @@ FTransform FTransform::Inverse() const
 FTransform FTransform::GetRelativeTransform(const FTransform& Other) const
 {
 	const FVector InverseScale = SafeReciprocal(Other.Scale3D);
-	return FTransform(Other.Rotation.Inverse() * Rotation, Other.Rotation.UnrotateVector(Translation - Other.Translation) * InverseScale,
-		Scale3D * InverseScale);
+	return FTransform(Other.Rotation.Inverse() * Rotation,
+		Other.Rotation.UnrotateVector(Translation - Other.Translation) * InverseScale, Scale3D * InverseScale);
 }
 
 bool FTransform::Equals(const FTransform& Other, double Tolerance) const

@@ -13,9 +13,13 @@ struct FTransform
 
 	constexpr FTransform() = default;
 	constexpr FTransform(const FQuat& InRotation, const FVector& InTranslation, const FVector& InScale3D = FVector::OneVector)
-		: Rotation(InRotation), Translation(InTranslation), Scale3D(InScale3D) {}
+		: Rotation(InRotation), Translation(InTranslation), Scale3D(InScale3D)
+	{
+	}
 	FTransform(const FRotator& InRotation, const FVector& InTranslation, const FVector& InScale3D = FVector::OneVector)
-		: FTransform(InRotation.Quaternion(), InTranslation, InScale3D) {}
+		: FTransform(InRotation.Quaternion(), InTranslation, InScale3D)
+	{
+	}
 	constexpr explicit FTransform(const FVector& InTranslation) : Translation(InTranslation) {}
 	constexpr explicit FTransform(const FQuat& InRotation) : Rotation(InRotation) {}
 	explicit FTransform(const FRotator& InRotation) : Rotation(InRotation.Quaternion()) {}

@@ -32,11 +32,41 @@ struct FVector
 	constexpr FVector operator/(double Scale) const { return {X / Scale, Y / Scale, Z / Scale}; }
 	constexpr FVector operator-() const { return {-X, -Y, -Z}; }
 	friend constexpr FVector operator*(double Scale, const FVector& V) { return V * Scale; }
-	FVector& operator+=(const FVector& V) { X += V.X; Y += V.Y; Z += V.Z; return *this; }
-	FVector& operator-=(const FVector& V) { X -= V.X; Y -= V.Y; Z -= V.Z; return *this; }
-	FVector& operator*=(const FVector& V) { X *= V.X; Y *= V.Y; Z *= V.Z; return *this; }
-	FVector& operator*=(double Scale) { X *= Scale; Y *= Scale; Z *= Scale; return *this; }
-	FVector& operator/=(double Scale) { X /= Scale; Y /= Scale; Z /= Scale; return *this; }
+	FVector& operator+=(const FVector& V)
+	{
+		X += V.X;
+		Y += V.Y;
+		Z += V.Z;
+		return *this;
+	}
+	FVector& operator-=(const FVector& V)
+	{
+		X -= V.X;
+		Y -= V.Y;
+		Z -= V.Z;
+		return *this;
+	}
+	FVector& operator*=(const FVector& V)
+	{
+		X *= V.X;
+		Y *= V.Y;
+		Z *= V.Z;
+		return *this;
+	}
+	FVector& operator*=(double Scale)
+	{
+		X *= Scale;
+		Y *= Scale;
+		Z *= Scale;
+		return *this;
+	}
+	FVector& operator/=(double Scale)
+	{
+		X /= Scale;
+		Y /= Scale;
+		Z /= Scale;
+		return *this;
+	}
 	constexpr bool operator==(const FVector& V) const { return X == V.X && Y == V.Y && Z == V.Z; }
 	constexpr bool operator!=(const FVector& V) const { return !(*this == V); }
 	// Cross product and dot product, as the engine spells them.

@@ -28,10 +28,30 @@ struct FVector2D
 	constexpr FVector2D operator/(double Scale) const { return {X / Scale, Y / Scale}; }
 	constexpr FVector2D operator-() const { return {-X, -Y}; }
 	friend constexpr FVector2D operator*(double Scale, const FVector2D& V) { return V * Scale; }
-	FVector2D& operator+=(const FVector2D& V) { X += V.X; Y += V.Y; return *this; }
-	FVector2D& operator-=(const FVector2D& V) { X -= V.X; Y -= V.Y; return *this; }
-	FVector2D& operator*=(double Scale) { X *= Scale; Y *= Scale; return *this; }
-	FVector2D& operator/=(double Scale) { X /= Scale; Y /= Scale; return *this; }
+	FVector2D& operator+=(const FVector2D& V)
+	{
+		X += V.X;
+		Y += V.Y;
+		return *this;
+	}
+	FVector2D& operator-=(const FVector2D& V)
+	{
+		X -= V.X;
+		Y -= V.Y;
+		return *this;
+	}
+	FVector2D& operator*=(double Scale)
+	{
+		X *= Scale;
+		Y *= Scale;
+		return *this;
+	}
+	FVector2D& operator/=(double Scale)
+	{
+		X /= Scale;
+		Y /= Scale;
+		return *this;
+	}
 	constexpr bool operator==(const FVector2D& V) const { return X == V.X && Y == V.Y; }
 	constexpr bool operator!=(const FVector2D& V) const { return !(*this == V); }
 

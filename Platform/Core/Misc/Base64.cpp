@@ -23,8 +23,8 @@ FString EncodeBytes(const uint8* Bytes, size_t Count)
 	for (size_t Index = 0; Index < Count; Index += 3)
 	{
 		const size_t Left = Count - Index;
-		const uint32 Group = uint32(Bytes[Index]) << 16 | (Left > 1 ? uint32(Bytes[Index + 1]) << 8 : 0u) |
-			(Left > 2 ? uint32(Bytes[Index + 2]) : 0u);
+		const uint32 Group = uint32(Bytes[Index]) << 16 | (Left > 1 ? uint32(Bytes[Index + 1]) << 8 : 0u)
+			| (Left > 2 ? uint32(Bytes[Index + 2]) : 0u);
 		Out.AppendChar(TCHAR(Alphabet[Group >> 18 & 63]));
 		Out.AppendChar(TCHAR(Alphabet[Group >> 12 & 63]));
 		Out.AppendChar(Left > 1 ? TCHAR(Alphabet[Group >> 6 & 63]) : u'=');

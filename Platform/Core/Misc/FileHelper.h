@@ -18,7 +18,7 @@ struct FFileHelper
 	// Result stays untouched when the file cannot be read or is not UTF-8.
 	static bool LoadFileToString(FString& Result, const TCHAR* Filename);
 	static bool LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename);
-	static bool SaveStringToFile(const FString& Text, const TCHAR* Filename,
-		EEncodingOptions Encoding = EEncodingOptions::AutoDetect);
+	static bool SaveStringToFile(
+		const FString& Text, const TCHAR* Filename, EEncodingOptions Encoding = EEncodingOptions::AutoDetect);
 	static bool SaveArrayToFile(const TArray<uint8>& Bytes, const TCHAR* Filename);
 };

@@ -74,9 +74,12 @@ FString FPaths::CombineParts(std::initializer_list<FString> Parts)
 		}
 		const bool bOutSlash = Out.EndsWith(TEXT("/"));
 		const bool bPartSlash = Part.StartsWith(TEXT("/"));
-		if (bOutSlash && bPartSlash) Out.Append(Part.RightChop(1));
-		else if (bOutSlash || bPartSlash) Out.Append(Part);
-		else Out.AppendChar(u'/').Append(Part);
+		if (bOutSlash && bPartSlash)
+			Out.Append(Part.RightChop(1));
+		else if (bOutSlash || bPartSlash)
+			Out.Append(Part);
+		else
+			Out.AppendChar(u'/').Append(Part);
 	}
 	return Out;
 }

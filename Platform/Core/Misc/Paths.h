@@ -18,7 +18,10 @@ public:
 
 	// Joins the non-empty parts with exactly one "/" between them.
 	template <typename... PartTypes>
-	static FString Combine(const PartTypes&... Parts) { return CombineParts({FString(Parts)...}); }
+	static FString Combine(const PartTypes&... Parts)
+	{
+		return CombineParts({FString(Parts)...});
+	}
 	// "a/b/c.txt": "c.txt", "c", "a/b", "txt" (".txt" with the dot).
 	static FString GetCleanFilename(const FString& Path);
 	static FString GetBaseFilename(const FString& Path);

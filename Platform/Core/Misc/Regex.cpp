@@ -111,7 +111,8 @@ int32 FRegexMatcher::GetMatchEnding() const
 FString FRegexMatcher::GetCaptureGroup(int32 Index) const
 {
 	const FState& S = *State;
-	if (!S.HasMatch() || Index < 0 || size_t(Index) >= S.Current->size() || !(*S.Current)[size_t(Index)].matched) return FString();
+	if (!S.HasMatch() || Index < 0 || size_t(Index) >= S.Current->size() || !(*S.Current)[size_t(Index)].matched)
+		return FString();
 	const int32 Begin = S.ToUtf16(S.Current->position(size_t(Index)));
 	const int32 End = S.ToUtf16(S.Current->position(size_t(Index)) + S.Current->length(size_t(Index)));
 	return S.Input.Mid(Begin, End - Begin);

@@ -7,9 +7,7 @@ IMPLEMENT_VELMORA_CLASS(UAnimationAsset, "/Script/Engine")
 	VELMORA_PROPERTY(Skeleton, Private);
 }
 
-IMPLEMENT_VELMORA_CLASS(UAnimSequence, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UAnimSequence, "/Script/Engine") {}
 
 void UAnimSequence::SetPlayLength(float InPlayLength)
 {

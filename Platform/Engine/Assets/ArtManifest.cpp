@@ -49,8 +49,8 @@ bool ReadVector(const FJsonObject& Object, const TCHAR* Key, FVector& InOut)
 bool ReadTransform(const FJsonObject& Object, FTransform& Out)
 {
 	FVector Location = FVector::ZeroVector, Rotation = FVector::ZeroVector, Scale = FVector::OneVector;
-	if (!ReadVector(Object, TEXT("location"), Location) || !ReadVector(Object, TEXT("rotation"), Rotation) ||
-		!ReadVector(Object, TEXT("scale"), Scale))
+	if (!ReadVector(Object, TEXT("location"), Location) || !ReadVector(Object, TEXT("rotation"), Rotation)
+		|| !ReadVector(Object, TEXT("scale"), Scale))
 	{
 		return false;
 	}
@@ -102,8 +102,8 @@ const TCHAR* ReadSockets(const FJsonValues& Entries, TArray<FSocketDescription>&
 	{
 		const TSharedPtr<FJsonObject> Object = Entry->AsObject();
 		FSocketDescription Socket;
-		if (!Object || !ReadName(*Object, TEXT("name"), Socket.Name) || !ReadName(*Object, TEXT("bone"), Socket.BoneName) ||
-			!ReadTransform(*Object, Socket.Relative))
+		if (!Object || !ReadName(*Object, TEXT("name"), Socket.Name) || !ReadName(*Object, TEXT("bone"), Socket.BoneName)
+			|| !ReadTransform(*Object, Socket.Relative))
 		{
 			return TEXT("socket");
 		}
@@ -180,32 +180,34 @@ const TCHAR* ReadMaterial(const FJsonObject& Entry, FAssetDescription& Out)
 		const TSharedPtr<FJsonObject> Object = Vector->AsObject();
 		FName Name;
 		double Value[4] = {0, 0, 0, 1};
-		if (!Object || !ReadName(*Object, TEXT("name"), Name) || !Object->HasField(TEXT("value")) ||
-			(!ReadNumbers(*Object, TEXT("value"), 4, Value) && !ReadNumbers(*Object, TEXT("value"), 3, Value)))
+		if (!Object || !ReadName(*Object, TEXT("name"), Name) || !Object->HasField(TEXT("value"))
+			|| (!ReadNumbers(*Object, TEXT("value"), 4, Value) && !ReadNumbers(*Object, TEXT("value"), 3, Value)))
 		{
 			return TEXT("vector");
 		}
-		SetVectorParameter(Out.VectorParameters, Name,
-						   FLinearColor(float(Value[0]), float(Value[1]), float(Value[2]), float(Value[3])));
+		SetVectorParameter(
+			Out.VectorParameters, Name, FLinearColor(float(Value[0]), float(Value[1]), float(Value[2]), float(Value[3])));
 	}
 	return nullptr;
 }
 
 // Entries of one kind that each carry their own "path".
 template <typename ReaderType>
-void ReadEntries(const FJsonObject& Root, const TCHAR* Key, const FString& Source, ReaderType Reader,
-				 TArray<FAssetDescription>& Out)
+void ReadEntries(
+	const FJsonObject& Root, const TCHAR* Key, const FString& Source, ReaderType Reader, TArray<FAssetDescription>& Out)
 {
 	for (const TSharedPtr<FJsonValue>& Value : Root.GetArrayField(Key))
 	{
 		const TSharedPtr<FJsonObject> Entry = Value->AsObject();
 		FAssetDescription Description;
 		Description.Source = Source;
-		const TCHAR* Reason = !Entry ? TEXT("entry")
+		const TCHAR* Reason = !Entry                                ? TEXT("entry")
 			: !ReadGamePath(*Entry, TEXT("path"), Description.Path) ? TEXT("path")
-			: Reader(*Entry, Description);
-		if (Reason) Refuse(Source, Entry ? Entry->GetStringField(TEXT("path")) : FString(Key), Reason);
-		else Out.Add(Description);
+																	: Reader(*Entry, Description);
+		if (Reason)
+			Refuse(Source, Entry ? Entry->GetStringField(TEXT("path")) : FString(Key), Reason);
+		else
+			Out.Add(Description);
 	}
 }
 
@@ -216,8 +218,8 @@ void ReadAnimations(const FJsonObject& Root, const FString& Source, TArray<FAsse
 	{
 		const TSharedPtr<FJsonObject> Group = Value->AsObject();
 		FString Folder, Skeleton;
-		if (!Group || !Group->TryGetStringField(TEXT("folder"), Folder) || !Folder.EndsWith(TEXT("/")) ||
-			!ReadGamePath(*Group, TEXT("skeleton"), Skeleton))
+		if (!Group || !Group->TryGetStringField(TEXT("folder"), Folder) || !Folder.EndsWith(TEXT("/"))
+			|| !ReadGamePath(*Group, TEXT("skeleton"), Skeleton))
 		{
 			Refuse(Source, Folder, TEXT("animations"));
 			continue;
@@ -233,8 +235,8 @@ void ReadAnimations(const FJsonObject& Root, const FString& Source, TArray<FAsse
 			Description.Source = Source;
 			Description.Path = Folder + Name + TEXT(".") + Name;
 			Description.SkeletonPath = Skeleton;
-			if (!Clip || !IsGamePath(Description.Path) || !ReadNumber(*Clip, TEXT("length"), Length) || !(Length > 0) ||
-				Length > MaxClipLength)
+			if (!Clip || !IsGamePath(Description.Path) || !ReadNumber(*Clip, TEXT("length"), Length) || !(Length > 0)
+				|| Length > MaxClipLength)
 			{
 				Refuse(Source, Folder + Name, TEXT("clip"));
 				continue;

@@ -1,8 +1,6 @@
 #include "Engine/Assets/Material.h"
 
-IMPLEMENT_VELMORA_CLASS(UMaterial, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UMaterial, "/Script/Engine") {}
 
 bool UMaterial::GetVectorParameterValue(const FName& ParameterName, FLinearColor& OutValue) const
 {

@@ -1,8 +1,6 @@
 #include "Engine/Assets/MaterialInterface.h"
 
-IMPLEMENT_VELMORA_CLASS(UMaterialInterface, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UMaterialInterface, "/Script/Engine") {}
 
 bool UMaterialInterface::GetVectorParameterValue(const FName&, FLinearColor&) const
 {
@@ -20,6 +18,8 @@ void SetVectorParameter(TArray<FVectorParameterValue>& Values, const FName& Para
 {
 	FVectorParameterValue* Found = Values.FindByPredicate(
 		[&ParameterName](const FVectorParameterValue& Existing) { return Existing.ParameterName == ParameterName; });
-	if (Found) Found->ParameterValue = Value;
-	else Values.Add(FVectorParameterValue{ParameterName, Value});
+	if (Found)
+		Found->ParameterValue = Value;
+	else
+		Values.Add(FVectorParameterValue{ParameterName, Value});
 }

@@ -1,8 +1,6 @@
 #include "Engine/Assets/SkeletalMesh.h"
 
-IMPLEMENT_VELMORA_CLASS(USkeletalMeshSocket, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(USkeletalMeshSocket, "/Script/Engine") {}
 
 IMPLEMENT_VELMORA_CLASS(USkeletalMesh, "/Script/Engine")
 {

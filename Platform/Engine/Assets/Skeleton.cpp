@@ -1,5 +1,3 @@
 #include "Engine/Assets/Skeleton.h"
 
-IMPLEMENT_VELMORA_CLASS(USkeleton, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(USkeleton, "/Script/Engine") {}

@@ -1,8 +1,6 @@
 #include "Engine/Assets/StaticMesh.h"
 
-IMPLEMENT_VELMORA_CLASS(UStaticMesh, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UStaticMesh, "/Script/Engine") {}
 
 UMaterialInterface* UStaticMesh::GetMaterial(int32 MaterialIndex) const
 {

@@ -1,5 +1,3 @@
 #include "Engine/Assets/Texture.h"
 
-IMPLEMENT_VELMORA_CLASS(UTexture, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UTexture, "/Script/Engine") {}

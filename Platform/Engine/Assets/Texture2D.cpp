@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-IMPLEMENT_VELMORA_CLASS(UTexture2D, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UTexture2D, "/Script/Engine") {}
 
 namespace
 {
@@ -61,8 +59,18 @@ void UTexture2D::CopyRegion(const FUpdateTextureRegion2D& Region, uint32 SrcPitc
 	const int64 SizeY = Resource->GetSizeY();
 	int64 DestX = Region.DestX, DestY = Region.DestY, SrcX = Region.SrcX, SrcY = Region.SrcY;
 	int64 Width = Region.Width, Height = Region.Height;
-	if (DestX < 0) { SrcX -= DestX; Width += DestX; DestX = 0; }
-	if (DestY < 0) { SrcY -= DestY; Height += DestY; DestY = 0; }
+	if (DestX < 0)
+	{
+		SrcX -= DestX;
+		Width += DestX;
+		DestX = 0;
+	}
+	if (DestY < 0)
+	{
+		SrcY -= DestY;
+		Height += DestY;
+		DestY = 0;
+	}
 	Width = std::min(Width, SizeX - DestX);
 	Height = std::min(Height, SizeY - DestY);
 	if (Width <= 0 || Height <= 0 || SrcX < 0 || SrcY < 0) return;

@@ -57,7 +57,9 @@ struct FUpdateTextureRegion2D
 
 	FUpdateTextureRegion2D() = default;
 	FUpdateTextureRegion2D(int32 InDestX, int32 InDestY, int32 InSrcX, int32 InSrcY, uint32 InWidth, uint32 InHeight)
-		: DestX(InDestX), DestY(InDestY), SrcX(InSrcX), SrcY(InSrcY), Width(InWidth), Height(InHeight) {}
+		: DestX(InDestX), DestY(InDestY), SrcX(InSrcX), SrcY(InSrcY), Width(InWidth), Height(InHeight)
+	{
+	}
 };
 
 class UTexture2D : public UTexture
@@ -69,8 +71,8 @@ public:
 	// A texture owned by the transient package, with one mip level of zeroed
 	// pixels and no resource yet; null for a side outside 1..MaxSize or a
 	// format other than PF_B8G8R8A8.
-	static UTexture2D* CreateTransient(int32 InSizeX, int32 InSizeY, EPixelFormat InFormat = PF_B8G8R8A8,
-									   const FName InName = NAME_None);
+	static UTexture2D* CreateTransient(
+		int32 InSizeX, int32 InSizeY, EPixelFormat InFormat = PF_B8G8R8A8, const FName InName = NAME_None);
 
 	int32 GetSizeX() const { return PlatformData.SizeX; }
 	int32 GetSizeY() const { return PlatformData.SizeY; }
@@ -87,8 +89,8 @@ public:
 	// takes the copy. DataCleanupFunc runs afterwards in every case, so the
 	// caller frees its buffers there.
 	void UpdateTextureRegions(int32 MipIndex, uint32 NumRegions, const FUpdateTextureRegion2D* Regions, uint32 SrcPitch,
-							  uint32 SrcBpp, uint8* SrcData,
-							  TFunction<void(uint8* SrcData, const FUpdateTextureRegion2D* Regions)> DataCleanupFunc = nullptr);
+		uint32 SrcBpp, uint8* SrcData,
+		TFunction<void(uint8* SrcData, const FUpdateTextureRegion2D* Regions)> DataCleanupFunc = nullptr);
 
 private:
 	FTexturePlatformData PlatformData;

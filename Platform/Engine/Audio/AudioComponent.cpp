@@ -3,9 +3,7 @@
 #include "Engine/Audio/SoundBase.h"
 #include "Engine/World.h"
 
-IMPLEMENT_VELMORA_CLASS(UAudioComponent, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UAudioComponent, "/Script/Engine") {}
 
 UAudioComponent::~UAudioComponent()
 {

@@ -22,8 +22,8 @@ void UGameplayStatics::PlaySound2D(const UObject* WorldContextObject, USoundBase
 	PlayOnce(WorldContextObject, Sound, TOptional<FVector>(), VolumeMultiplier);
 }
 
-void UGameplayStatics::PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, const FVector& Location,
-	float VolumeMultiplier)
+void UGameplayStatics::PlaySoundAtLocation(
+	const UObject* WorldContextObject, USoundBase* Sound, const FVector& Location, float VolumeMultiplier)
 {
 	PlayOnce(WorldContextObject, Sound, Location, VolumeMultiplier);
 }

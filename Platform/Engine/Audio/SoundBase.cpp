@@ -1,5 +1,3 @@
 #include "Engine/Audio/SoundBase.h"
 
-IMPLEMENT_VELMORA_CLASS(USoundBase, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(USoundBase, "/Script/Engine") {}

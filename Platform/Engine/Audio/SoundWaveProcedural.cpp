@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-IMPLEMENT_VELMORA_CLASS(USoundWaveProcedural, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(USoundWaveProcedural, "/Script/Engine") {}
 
 void USoundWaveProcedural::QueueAudio(const uint8* AudioData, int32 BufferSize)
 {

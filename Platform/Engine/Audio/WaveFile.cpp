@@ -32,12 +32,12 @@ TArray<uint8> FWaveFile::EncodeMono16(const TArray<int16>& Samples, int32 Sample
 	PutTag(Bytes, "WAVE");
 	PutTag(Bytes, "fmt ");
 	Put32(Bytes, 16); // format chunk size
-	Put16(Bytes, 1); // PCM
-	Put16(Bytes, 1); // channels
+	Put16(Bytes, 1);  // PCM
+	Put16(Bytes, 1);  // channels
 	Put32(Bytes, uint32(SampleRate));
 	Put32(Bytes, uint32(SampleRate) * 2); // bytes per second
-	Put16(Bytes, 2); // bytes per frame
-	Put16(Bytes, 16); // bits per sample
+	Put16(Bytes, 2);                      // bytes per frame
+	Put16(Bytes, 16);                     // bits per sample
 	PutTag(Bytes, "data");
 	Put32(Bytes, uint32(DataBytes));
 	for (const int16 Sample : Samples) Put16(Bytes, uint16(Sample));

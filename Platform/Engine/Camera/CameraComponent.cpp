@@ -1,5 +1,3 @@
 #include "Engine/Camera/CameraComponent.h"
 
-IMPLEMENT_VELMORA_CLASS(UCameraComponent, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UCameraComponent, "/Script/Engine") {}

@@ -29,7 +29,8 @@ bool FSceneView::ProjectWorldToScreen(const FVector& WorldLocation, FVector2D& O
 	return Projected.Z > 0;
 }
 
-bool FSceneView::DeprojectScreenToWorld(const FVector2D& ScreenPosition, FVector& OutWorldOrigin, FVector& OutWorldDirection) const
+bool FSceneView::DeprojectScreenToWorld(
+	const FVector2D& ScreenPosition, FVector& OutWorldOrigin, FVector& OutWorldDirection) const
 {
 	OutWorldOrigin = FVector::ZeroVector;
 	OutWorldDirection = FVector::ZeroVector;

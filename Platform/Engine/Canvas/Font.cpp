@@ -1,5 +1,3 @@
 #include "Engine/Canvas/Font.h"
 
-IMPLEMENT_VELMORA_CLASS(UFont, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UFont, "/Script/Engine") {}

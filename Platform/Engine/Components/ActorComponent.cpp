@@ -2,9 +2,7 @@
 
 #include "Engine/GameFramework/Actor.h"
 
-IMPLEMENT_VELMORA_CLASS(UActorComponent, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UActorComponent, "/Script/Engine") {}
 
 UActorComponent::UActorComponent() : Owner(GetTypedOuter<AActor>())
 {
@@ -42,17 +40,11 @@ void UActorComponent::DestroyComponent(bool)
 	MarkAsGarbage();
 }
 
-void UActorComponent::BeginPlay()
-{
-}
+void UActorComponent::BeginPlay() {}
 
-void UActorComponent::EndPlay(const EEndPlayReason::Type)
-{
-}
+void UActorComponent::EndPlay(const EEndPlayReason::Type) {}
 
-void UActorComponent::TickComponent(float)
-{
-}
+void UActorComponent::TickComponent(float) {}
 
 void UActorComponent::RouteBeginPlay()
 {

@@ -24,7 +24,10 @@ public:
 
 	AActor* GetOwner() const { return Owner; }
 	template <typename T>
-	T* GetOwner() const { return Cast<T>(Owner); }
+	T* GetOwner() const
+	{
+		return Cast<T>(Owner);
+	}
 
 	// Needs an owner in a world; does nothing otherwise or when registered already.
 	void RegisterComponent();

@@ -1,5 +1,3 @@
 #include "Engine/Components/DirectionalLightComponent.h"
 
-IMPLEMENT_VELMORA_CLASS(UDirectionalLightComponent, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UDirectionalLightComponent, "/Script/Engine") {}

@@ -1,19 +1,17 @@
 #include "Engine/Components/HierarchicalInstancedStaticMeshComponent.h"
 
-IMPLEMENT_VELMORA_CLASS(UHierarchicalInstancedStaticMeshComponent, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UHierarchicalInstancedStaticMeshComponent, "/Script/Engine") {}
 
 int32 UHierarchicalInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTransform, bool bWorldSpace)
 {
-	const int32 Index =
-		Instances.Add(bWorldSpace ? InstanceTransform.GetRelativeTransform(GetComponentTransform()) : InstanceTransform);
+	const int32 Index
+		= Instances.Add(bWorldSpace ? InstanceTransform.GetRelativeTransform(GetComponentTransform()) : InstanceTransform);
 	UpdateBounds();
 	return Index;
 }
 
-bool UHierarchicalInstancedStaticMeshComponent::GetInstanceTransform(int32 InstanceIndex, FTransform& OutInstanceTransform,
-	bool bWorldSpace) const
+bool UHierarchicalInstancedStaticMeshComponent::GetInstanceTransform(
+	int32 InstanceIndex, FTransform& OutInstanceTransform, bool bWorldSpace) const
 {
 	if (!Instances.IsValidIndex(InstanceIndex)) return false;
 	OutInstanceTransform = bWorldSpace ? Instances[InstanceIndex] * GetComponentTransform() : Instances[InstanceIndex];

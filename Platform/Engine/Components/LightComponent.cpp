@@ -1,5 +1,3 @@
 #include "Engine/Components/LightComponent.h"
 
-IMPLEMENT_VELMORA_CLASS(ULightComponent, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(ULightComponent, "/Script/Engine") {}

@@ -1,5 +1,3 @@
 #include "Engine/Components/PointLightComponent.h"
 
-IMPLEMENT_VELMORA_CLASS(UPointLightComponent, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UPointLightComponent, "/Script/Engine") {}

@@ -2,9 +2,7 @@
 
 #include "Engine/GameFramework/Actor.h"
 
-IMPLEMENT_VELMORA_CLASS(UPrimitiveComponent, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UPrimitiveComponent, "/Script/Engine") {}
 
 bool UPrimitiveComponent::IsCollisionEnabled() const
 {

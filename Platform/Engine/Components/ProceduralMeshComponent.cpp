@@ -2,9 +2,7 @@
 
 #include "Core/Log.h"
 
-IMPLEMENT_VELMORA_CLASS(UProceduralMeshComponent, "/Script/ProceduralMeshComponent")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UProceduralMeshComponent, "/Script/ProceduralMeshComponent") {}
 
 namespace
 {
@@ -25,11 +23,9 @@ bool NamesOnlyVertices(const TArray<int32>& Triangles, int32 IndexCount, int32 V
 } // namespace
 
 void UProceduralMeshComponent::CreateMeshSection_LinearColor(int32 SectionIndex, const TArray<FVector>& Vertices,
-															 const TArray<int32>& Triangles, const TArray<FVector>& Normals,
-															 const TArray<FVector2D>& UV0,
-															 const TArray<FLinearColor>& VertexColors,
-															 const TArray<FProcMeshTangent>& Tangents, bool bCreateCollision,
-															 bool bSRGBConversion)
+	const TArray<int32>& Triangles, const TArray<FVector>& Normals, const TArray<FVector2D>& UV0,
+	const TArray<FLinearColor>& VertexColors, const TArray<FProcMeshTangent>& Tangents, bool bCreateCollision,
+	bool bSRGBConversion)
 {
 	if (SectionIndex < 0 || SectionIndex >= MaxSections) return;
 	if (SectionIndex >= Sections.Num()) Sections.SetNum(SectionIndex + 1);
@@ -40,7 +36,7 @@ void UProceduralMeshComponent::CreateMeshSection_LinearColor(int32 SectionIndex,
 	if (!NamesOnlyVertices(Triangles, IndexCount, VertexCount))
 	{
 		UE_LOG(LogTemp, Warning, TEXT("VELMORA_MESH_SECTION_REFUSED section=%d vertices=%d reason=index"), SectionIndex,
-			   VertexCount);
+			VertexCount);
 		Sections[SectionIndex] = Section;
 		UpdateBounds();
 		return;

@@ -2,9 +2,7 @@
 
 #include "Engine/GameFramework/Actor.h"
 
-IMPLEMENT_VELMORA_CLASS(USceneComponent, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(USceneComponent, "/Script/Engine") {}
 
 // Whatever still points here is let go, so no link outlives the component.
 USceneComponent::~USceneComponent()
@@ -18,7 +16,8 @@ void USceneComponent::SetupAttachment(USceneComponent* InParent, FName InSocketN
 	AttachToComponent(InParent, FAttachmentTransformRules::KeepRelativeTransform, InSocketName);
 }
 
-bool USceneComponent::AttachToComponent(USceneComponent* InParent, const FAttachmentTransformRules& AttachmentRules, FName InSocketName)
+bool USceneComponent::AttachToComponent(
+	USceneComponent* InParent, const FAttachmentTransformRules& AttachmentRules, FName InSocketName)
 {
 	if (!InParent || InParent == this || InParent->IsAttachedTo(this)) return false;
 	const FTransform World = ComponentToWorld;
@@ -82,11 +81,9 @@ FTransform USceneComponent::GetSocketTransform(FName, ERelativeTransformSpace Tr
 		const AActor* Actor = GetOwner();
 		return Actor ? ComponentToWorld.GetRelativeTransform(Actor->GetActorTransform()) : ComponentToWorld;
 	}
-	case RTS_Component:
-		return FTransform::Identity;
+	case RTS_Component: return FTransform::Identity;
 	case RTS_World:
-	default:
-		return ComponentToWorld;
+	default: return ComponentToWorld;
 	}
 }
 

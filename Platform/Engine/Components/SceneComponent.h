@@ -22,7 +22,8 @@ public:
 	// Attaches keeping the relative transform; meant for constructors.
 	void SetupAttachment(USceneComponent* InParent, FName InSocketName = NAME_None);
 	// False (nothing changes) for a null parent, itself, or a component attached below it.
-	bool AttachToComponent(USceneComponent* InParent, const FAttachmentTransformRules& AttachmentRules, FName InSocketName = NAME_None);
+	bool AttachToComponent(
+		USceneComponent* InParent, const FAttachmentTransformRules& AttachmentRules, FName InSocketName = NAME_None);
 	void DetachFromComponent(const FDetachmentTransformRules& DetachmentRules);
 	USceneComponent* GetAttachParent() const { return AttachParent; }
 	const FName& GetAttachSocketName() const { return AttachSocketName; }

@@ -46,8 +46,8 @@ public:
 
 	// The follower takes the leader's pose. Refused for itself and for a
 	// leader that follows this component; null clears it.
-	void SetLeaderPoseComponent(USkeletalMeshComponent* NewLeader, bool bForceUpdate = false,
-								bool bInFollowerShouldTickPose = false);
+	void SetLeaderPoseComponent(
+		USkeletalMeshComponent* NewLeader, bool bForceUpdate = false, bool bInFollowerShouldTickPose = false);
 	USkeletalMeshComponent* GetLeaderPoseComponent() const { return LeaderPoseComponent.Get(); }
 
 	// 0 lets the engine choose; n forces level n - 1. Negative values count as 0.

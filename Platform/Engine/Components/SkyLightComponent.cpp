@@ -1,5 +1,3 @@
 #include "Engine/Components/SkyLightComponent.h"
 
-IMPLEMENT_VELMORA_CLASS(USkyLightComponent, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(USkyLightComponent, "/Script/Engine") {}

@@ -25,7 +25,12 @@ FString FloatText(float Value)
 class FConsoleVariable final : public IConsoleVariable
 {
 public:
-	enum class EType : uint8 { Int, Float, String };
+	enum class EType : uint8
+	{
+		Int,
+		Float,
+		String
+	};
 
 	FConsoleVariable(const FString& InName, const FString& InHelp, uint32 InFlags, EType InType)
 		: Name(InName), Help(InHelp), Flags(InFlags & ~uint32(ECVF_SetByMask)), Type(InType)
@@ -51,17 +56,22 @@ public:
 	bool Set(int32 Value, EConsoleVariableFlags SetBy) override
 	{
 		if (!MaySet(SetBy)) return false;
-		if (Type == EType::String) Text = FString::FromInt(Value);
-		else if (Type == EType::Int) Int = Value;
-		else Float = float(Value);
+		if (Type == EType::String)
+			Text = FString::FromInt(Value);
+		else if (Type == EType::Int)
+			Int = Value;
+		else
+			Float = float(Value);
 		return Accept(SetBy);
 	}
 
 	bool Set(float Value, EConsoleVariableFlags SetBy) override
 	{
 		if (!MaySet(SetBy)) return false;
-		if (Type == EType::String) Text = FloatText(Value);
-		else Store(Value);
+		if (Type == EType::String)
+			Text = FloatText(Value);
+		else
+			Store(Value);
 		return Accept(SetBy);
 	}
 
@@ -119,8 +129,10 @@ private:
 	}
 	void Store(double Value)
 	{
-		if (Type == EType::Int) Int = FMath::SaturateToInt32(Value);
-		else Float = float(Value);
+		if (Type == EType::Int)
+			Int = FMath::SaturateToInt32(Value);
+		else
+			Float = float(Value);
 	}
 };
 
@@ -141,8 +153,8 @@ public:
 		return Variable;
 	}
 
-	IConsoleVariable* RegisterConsoleVariable(const FString& Name, const FString& DefaultValue, const FString& Help,
-		uint32 Flags) override
+	IConsoleVariable* RegisterConsoleVariable(
+		const FString& Name, const FString& DefaultValue, const FString& Help, uint32 Flags) override
 	{
 		FConsoleVariable* Variable = Add(Name, Help, Flags, FConsoleVariable::EType::String);
 		if (Variable) Variable->Text = DefaultValue;
@@ -169,8 +181,7 @@ private:
 
 IConsoleManager& IConsoleManager::Get()
 {
-	static FConsoleManager* Manager = []
-	{
+	static FConsoleManager* Manager = [] {
 		static FConsoleManager Instance;
 		RegisterEngineConsoleVariables(Instance);
 		return &Instance;

@@ -62,12 +62,15 @@ public:
 
 	// Null when the name is empty or already taken (in any letter case). The
 	// default counts as set by the constructor.
-	virtual IConsoleVariable* RegisterConsoleVariable(const FString& Name, int32 DefaultValue, const FString& Help,
-		uint32 Flags = ECVF_Default) = 0;
-	virtual IConsoleVariable* RegisterConsoleVariable(const FString& Name, float DefaultValue, const FString& Help,
-		uint32 Flags = ECVF_Default) = 0;
-	virtual IConsoleVariable* RegisterConsoleVariable(const FString& Name, const FString& DefaultValue, const FString& Help,
-		uint32 Flags = ECVF_Default) = 0;
+	virtual IConsoleVariable* RegisterConsoleVariable(
+		const FString& Name, int32 DefaultValue, const FString& Help, uint32 Flags = ECVF_Default)
+		= 0;
+	virtual IConsoleVariable* RegisterConsoleVariable(
+		const FString& Name, float DefaultValue, const FString& Help, uint32 Flags = ECVF_Default)
+		= 0;
+	virtual IConsoleVariable* RegisterConsoleVariable(
+		const FString& Name, const FString& DefaultValue, const FString& Help, uint32 Flags = ECVF_Default)
+		= 0;
 
 	// Names compare ignoring case; null when there is no such variable.
 	virtual IConsoleVariable* FindConsoleVariable(const FString& Name) const = 0;

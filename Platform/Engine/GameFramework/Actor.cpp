@@ -4,9 +4,7 @@
 #include "Engine/TimerManager.h"
 #include "Engine/World.h"
 
-IMPLEMENT_VELMORA_CLASS(AActor, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(AActor, "/Script/Engine") {}
 
 void AActor::BeginPlay()
 {
@@ -17,9 +15,7 @@ void AActor::BeginPlay()
 	}
 }
 
-void AActor::Tick(float)
-{
-}
+void AActor::Tick(float) {}
 
 void AActor::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {

@@ -68,7 +68,10 @@ public:
 	void SetOwner(AActor* NewOwner) { Owner = NewOwner; }
 	AActor* GetOwner() const { return Owner.Get(); }
 	template <typename T>
-	T* GetOwner() const { return Cast<T>(GetOwner()); }
+	T* GetOwner() const
+	{
+		return Cast<T>(GetOwner());
+	}
 
 	// Components made at run time and listed as the actor's instance components.
 	void AddInstanceComponent(UActorComponent* Component);
@@ -86,7 +89,10 @@ public:
 	}
 	UActorComponent* FindComponentByClass(const UClass* ComponentClass) const;
 	template <typename T>
-	T* FindComponentByClass() const { return static_cast<T*>(FindComponentByClass(T::StaticClass())); }
+	T* FindComponentByClass() const
+	{
+		return static_cast<T*>(FindComponentByClass(T::StaticClass()));
+	}
 
 	FTimerManager& GetWorldTimerManager() const;
 

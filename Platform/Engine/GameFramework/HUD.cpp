@@ -15,8 +15,8 @@ void AHUD::PostRender(UCanvas* InCanvas)
 	Canvas = nullptr;
 }
 
-void AHUD::DrawText(const FString& Text, FLinearColor TextColor, float ScreenX, float ScreenY, UFont* Font, float Scale,
-	bool bScalePosition)
+void AHUD::DrawText(
+	const FString& Text, FLinearColor TextColor, float ScreenX, float ScreenY, UFont* Font, float Scale, bool bScalePosition)
 {
 	if (!Canvas) return;
 	const float PositionScale = bScalePosition ? Scale : 1.f;
@@ -28,10 +28,11 @@ void AHUD::DrawRect(FLinearColor RectColor, float ScreenX, float ScreenY, float 
 	if (Canvas) Canvas->DrawTile(RectColor, ScreenX, ScreenY, ScreenW, ScreenH);
 }
 
-void AHUD::DrawLine(float StartScreenX, float StartScreenY, float EndScreenX, float EndScreenY, FLinearColor LineColor,
-	float LineThickness)
+void AHUD::DrawLine(
+	float StartScreenX, float StartScreenY, float EndScreenX, float EndScreenY, FLinearColor LineColor, float LineThickness)
 {
-	if (Canvas) Canvas->DrawLine(FVector2D(StartScreenX, StartScreenY), FVector2D(EndScreenX, EndScreenY), LineColor, LineThickness);
+	if (Canvas)
+		Canvas->DrawLine(FVector2D(StartScreenX, StartScreenY), FVector2D(EndScreenX, EndScreenY), LineColor, LineThickness);
 }
 
 void AHUD::DrawTexture(UTexture* Texture, float ScreenX, float ScreenY, float ScreenW, float ScreenH, float TextureU,

@@ -1,5 +1,3 @@
 #include "Engine/GameFramework/Pawn.h"
 
-IMPLEMENT_VELMORA_CLASS(APawn, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(APawn, "/Script/Engine") {}

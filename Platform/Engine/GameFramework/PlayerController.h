@@ -41,7 +41,10 @@ public:
 	void ClientSetHUD(TSubclassOf<AHUD> NewHUDClass);
 	AHUD* GetHUD() const { return MyHUD; }
 	template <typename T>
-	T* GetHUD() const { return Cast<T>(GetHUD()); }
+	T* GetHUD() const
+	{
+		return Cast<T>(GetHUD());
+	}
 
 	// Nothing is possessed here, so this is always null.
 	APawn* GetPawn() const { return nullptr; }
@@ -61,8 +64,8 @@ public:
 	bool GetSceneView(FSceneView& OutView) const;
 	// False for a point at or behind the camera. The flag is accepted for the
 	// engine's call shape: the one player's view is the whole viewport.
-	bool ProjectWorldLocationToScreen(const FVector& WorldLocation, FVector2D& ScreenLocation,
-		bool bPlayerViewportRelative = false) const;
+	bool ProjectWorldLocationToScreen(
+		const FVector& WorldLocation, FVector2D& ScreenLocation, bool bPlayerViewportRelative = false) const;
 	// The ray from the camera through a viewport pixel, its direction a unit vector.
 	bool DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation, FVector& WorldDirection) const;
 	bool DeprojectMousePositionToWorld(FVector& WorldLocation, FVector& WorldDirection) const;

@@ -72,8 +72,8 @@ bool APlayerController::ProjectWorldLocationToScreen(const FVector& WorldLocatio
 	return GetSceneView(View) && View.ProjectWorldToScreen(WorldLocation, ScreenLocation);
 }
 
-bool APlayerController::DeprojectScreenPositionToWorld(float ScreenX, float ScreenY, FVector& WorldLocation,
-	FVector& WorldDirection) const
+bool APlayerController::DeprojectScreenPositionToWorld(
+	float ScreenX, float ScreenY, FVector& WorldLocation, FVector& WorldDirection) const
 {
 	FSceneView View;
 	if (GetSceneView(View)) return View.DeprojectScreenToWorld(FVector2D(ScreenX, ScreenY), WorldLocation, WorldDirection);

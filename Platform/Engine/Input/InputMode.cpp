@@ -62,7 +62,9 @@ FInputModeGameAndUI& FInputModeGameAndUI::SetHideCursorDuringCapture(bool bInHid
 void FInputModeGameAndUI::ApplyInputMode(FSlateApplication& Application, UGameViewportClient* Viewport) const
 {
 	Application.SetInputRoutingMode(EInputRoutingMode::GameAndUI);
-	if (WidgetToFocus) Application.SetKeyboardFocus(WidgetToFocus);
-	else Application.SetAllUserFocusToGameViewport();
+	if (WidgetToFocus)
+		Application.SetKeyboardFocus(WidgetToFocus);
+	else
+		Application.SetAllUserFocusToGameViewport();
 	SetMouseHold(Viewport, MouseLockMode, bHideCursorDuringCapture);
 }

@@ -1,8 +1,6 @@
 #include "Engine/Input/InputSettings.h"
 
-IMPLEMENT_VELMORA_CLASS(UInputSettings, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UInputSettings, "/Script/Engine") {}
 
 UInputSettings* UInputSettings::GetInputSettings()
 {

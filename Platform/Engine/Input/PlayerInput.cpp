@@ -1,8 +1,6 @@
 #include "Engine/Input/PlayerInput.h"
 
-IMPLEMENT_VELMORA_CLASS(UPlayerInput, "/Script/Engine")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UPlayerInput, "/Script/Engine") {}
 
 namespace
 {
@@ -22,8 +20,10 @@ void UPlayerInput::InputEvent(const FGameInputEvent& Event)
 		break;
 	case EGameInputEventType::KeyUp: Release(Event.Key); break;
 	case EGameInputEventType::Analog:
-		if (IsMouseAxis(Event.Key)) AddFrameAxis(Event.Key, Event.AnalogValue);
-		else if (Event.Key.IsAxis()) AxisValues.Add(Event.Key, Event.AnalogValue);
+		if (IsMouseAxis(Event.Key))
+			AddFrameAxis(Event.Key, Event.AnalogValue);
+		else if (Event.Key.IsAxis())
+			AxisValues.Add(Event.Key, Event.AnalogValue);
 		break;
 	case EGameInputEventType::MouseMove:
 		// Screen y grows downwards, the mouse axis upwards.

@@ -24,8 +24,8 @@ void FModuleManager::SetPrimaryGameModule(const FName& ModuleName, const FString
 IModuleInterface* FModuleManager::LoadModule(const FName& ModuleName)
 {
 	if (IModuleInterface* Existing = GetModule(ModuleName)) return Existing;
-	const FRegisteredModule* Entry =
-		Registered.FindByPredicate([&ModuleName](const FRegisteredModule& Candidate) { return Candidate.Name == ModuleName; });
+	const FRegisteredModule* Entry
+		= Registered.FindByPredicate([&ModuleName](const FRegisteredModule& Candidate) { return Candidate.Name == ModuleName; });
 	if (!Entry)
 	{
 		UE_LOG(LogTemp, Error, TEXT("No module named %s is linked in"), ModuleName.ToString());
@@ -41,13 +41,15 @@ IModuleInterface* FModuleManager::LoadModule(const FName& ModuleName)
 
 IModuleInterface* FModuleManager::GetModule(const FName& ModuleName) const
 {
-	const FLoadedModule* Found = Loaded.FindByPredicate([&ModuleName](const FLoadedModule& Module) { return Module.Name == ModuleName; });
+	const FLoadedModule* Found
+		= Loaded.FindByPredicate([&ModuleName](const FLoadedModule& Module) { return Module.Name == ModuleName; });
 	return Found ? Found->Module.Get() : nullptr;
 }
 
 void FModuleManager::UnloadModule(const FName& ModuleName)
 {
-	const int32 Index = Loaded.IndexOfByPredicate([&ModuleName](const FLoadedModule& Module) { return Module.Name == ModuleName; });
+	const int32 Index
+		= Loaded.IndexOfByPredicate([&ModuleName](const FLoadedModule& Module) { return Module.Name == ModuleName; });
 	if (Index == INDEX_NONE) return;
 	TUniquePtr<IModuleInterface> Module = std::move(Loaded[Index].Module);
 	Loaded.RemoveAt(Index);

@@ -76,7 +76,8 @@ class FStaticallyLinkedModuleRegistrant
 public:
 	explicit FStaticallyLinkedModuleRegistrant(const TCHAR* ModuleName)
 	{
-		FModuleManager::Get().RegisterStaticModule(FName(ModuleName), [] { return TUniquePtr<IModuleInterface>(new ModuleClass()); });
+		FModuleManager::Get().RegisterStaticModule(
+			FName(ModuleName), [] { return TUniquePtr<IModuleInterface>(new ModuleClass()); });
 	}
 };
 

@@ -10,10 +10,7 @@ constexpr size_t MinChunkBytes = 4096;
 constexpr size_t MaxChunkBytes = size_t(16) << 20;
 }
 
-FJsonArena::FJsonArena(size_t FirstChunkBytes)
-	: NextChunkBytes(std::max(FirstChunkBytes, MinChunkBytes))
-{
-}
+FJsonArena::FJsonArena(size_t FirstChunkBytes) : NextChunkBytes(std::max(FirstChunkBytes, MinChunkBytes)) {}
 
 FJsonArena::~FJsonArena()
 {

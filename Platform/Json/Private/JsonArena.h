@@ -52,7 +52,10 @@ public:
 
 	// A shared pointer to Node that keeps the whole document alive.
 	template <typename T>
-	std::shared_ptr<T> Share(T* Node) { return std::shared_ptr<T>(shared_from_this(), Node); }
+	std::shared_ptr<T> Share(T* Node)
+	{
+		return std::shared_ptr<T>(shared_from_this(), Node);
+	}
 
 private:
 	struct FChunk

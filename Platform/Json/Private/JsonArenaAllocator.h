@@ -20,7 +20,9 @@ struct TJsonArenaAllocator
 	TJsonArenaAllocator() = default;
 	explicit TJsonArenaAllocator(FJsonArena* InArena) : Arena(InArena) {}
 	template <typename U>
-	TJsonArenaAllocator(const TJsonArenaAllocator<U>& Other) : Arena(Other.Arena) {}
+	TJsonArenaAllocator(const TJsonArenaAllocator<U>& Other) : Arena(Other.Arena)
+	{
+	}
 
 	T* allocate(size_t Count)
 	{
@@ -39,5 +41,8 @@ struct TJsonArenaAllocator
 	}
 
 	template <typename U>
-	friend bool operator==(const TJsonArenaAllocator& A, const TJsonArenaAllocator<U>& B) { return A.Arena == B.Arena; }
+	friend bool operator==(const TJsonArenaAllocator& A, const TJsonArenaAllocator<U>& B)
+	{
+		return A.Arena == B.Arena;
+	}
 };

@@ -31,8 +31,8 @@ TArray<TSharedPtr<FJsonValue>> FJsonArenaArray::ShareElements() const
 
 FJsonArenaEdgeArray* FJsonArenaEdgeArray::Make(FJsonArena& Arena, int32 Count)
 {
-	void* Memory = Arena.Allocate(sizeof(FJsonArenaEdgeArray) + size_t(Count) * sizeof(std::shared_ptr<FJsonValue>),
-		alignof(FJsonArenaEdgeArray));
+	void* Memory = Arena.Allocate(
+		sizeof(FJsonArenaEdgeArray) + size_t(Count) * sizeof(std::shared_ptr<FJsonValue>), alignof(FJsonArenaEdgeArray));
 	FJsonArenaEdgeArray* Node = new (Memory) FJsonArenaEdgeArray(Arena, Count);
 	for (int32 Index = 0; Index < Count; ++Index)
 	{

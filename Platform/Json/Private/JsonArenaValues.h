@@ -93,5 +93,8 @@ private:
 	FJsonObject* Target;
 
 	const FJsonObject* ObjectPointer() const override { return Target; }
-	TSharedPtr<FJsonObject> ShareObject() const override { return TSharedPtr<FJsonObject>(Target->Values.Arena()->Share(Target)); }
+	TSharedPtr<FJsonObject> ShareObject() const override
+	{
+		return TSharedPtr<FJsonObject>(Target->Values.Arena()->Share(Target));
+	}
 };

@@ -25,8 +25,7 @@ template <typename CharType>
 class TJsonParser
 {
 public:
-	TJsonParser(const CharType* Begin, const CharType* InEnd, FJsonArena& InArena)
-		: P(Begin), End(InEnd), Arena(InArena)
+	TJsonParser(const CharType* Begin, const CharType* InEnd, FJsonArena& InArena) : P(Begin), End(InEnd), Arena(InArena)
 	{
 		Elements.reserve(64);
 		Fields.reserve(64);
@@ -320,8 +319,7 @@ private:
 			P += 4;
 			break;
 		}
-		default:
-			return false;
+		default: return false;
 		}
 		++P;
 		return true;
@@ -345,10 +343,26 @@ bool TJsonParser<char>::DecodeWide(TCHAR*& Write)
 	int32 Extra = 0;
 	uint32 Code = 0;
 	uint32 Min = 0;
-	if (Lead >= 0xC2 && Lead <= 0xDF) { Extra = 1; Code = Lead & 0x1F; Min = 0x80; }
-	else if (Lead >= 0xE0 && Lead <= 0xEF) { Extra = 2; Code = Lead & 0x0F; Min = 0x800; }
-	else if (Lead >= 0xF0 && Lead <= 0xF4) { Extra = 3; Code = Lead & 0x07; Min = 0x10000; }
-	else return false;
+	if (Lead >= 0xC2 && Lead <= 0xDF)
+	{
+		Extra = 1;
+		Code = Lead & 0x1F;
+		Min = 0x80;
+	}
+	else if (Lead >= 0xE0 && Lead <= 0xEF)
+	{
+		Extra = 2;
+		Code = Lead & 0x0F;
+		Min = 0x800;
+	}
+	else if (Lead >= 0xF0 && Lead <= 0xF4)
+	{
+		Extra = 3;
+		Code = Lead & 0x07;
+		Min = 0x10000;
+	}
+	else
+		return false;
 	if (End - P <= Extra)
 	{
 		return false;

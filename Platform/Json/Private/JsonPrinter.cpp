@@ -27,8 +27,7 @@ constexpr size_t FirstCapacity = 256;
 thread_local size_t LastLength = FirstCapacity;
 }
 
-FJsonPrinter::FJsonPrinter(bool bInPretty)
-	: bPretty(bInPretty)
+FJsonPrinter::FJsonPrinter(bool bInPretty) : bPretty(bInPretty)
 {
 	Buffer.resize(LastLength);
 	Cursor = Buffer.data();
@@ -90,18 +89,10 @@ void FJsonPrinter::Value(const FJsonValue& Value)
 {
 	switch (Value.Type)
 	{
-	case EJson::String:
-		String(Value.StringView());
-		break;
-	case EJson::Number:
-		Number(Value.NumberValue());
-		break;
-	case EJson::Boolean:
-		Value.BoolValue() ? Put(u"true", 4) : Put(u"false", 5);
-		break;
-	case EJson::Array:
-		Array(Value);
-		break;
+	case EJson::String: String(Value.StringView()); break;
+	case EJson::Number: Number(Value.NumberValue()); break;
+	case EJson::Boolean: Value.BoolValue() ? Put(u"true", 4) : Put(u"false", 5); break;
+	case EJson::Array: Array(Value); break;
 	case EJson::Object:
 		if (const FJsonObject* Inner = Value.ObjectPointer())
 		{
@@ -109,9 +100,7 @@ void FJsonPrinter::Value(const FJsonValue& Value)
 			break;
 		}
 		[[fallthrough]];
-	default:
-		Put(u"null", 4);
-		break;
+	default: Put(u"null", 4); break;
 	}
 }
 

@@ -46,7 +46,11 @@ private:
 		return Cursor;
 	}
 	void Grow(size_t Count);
-	void Put(TCHAR C) { *Room(1) = C; ++Cursor; }
+	void Put(TCHAR C)
+	{
+		*Room(1) = C;
+		++Cursor;
+	}
 	void Put(const char16_t* Text, size_t Count);
 
 	void Array(const FJsonValue& Array);

@@ -10,7 +10,8 @@
 
 namespace
 {
-bool MakeSettings(const FString& Url, const FString& Protocol, const TMap<FString, FString>& Headers, int64 MaxBytes, FWebSocketSessionSettings& Out)
+bool MakeSettings(const FString& Url, const FString& Protocol, const TMap<FString, FString>& Headers, int64 MaxBytes,
+	FWebSocketSessionSettings& Out)
 {
 	if (!FWebSocketUrl::Parse(Url, Out.Url) || !FHeaderText::IsValue(Protocol)) return false;
 	for (const TPair<FString, FString>& Header : Headers)
@@ -33,7 +34,8 @@ FBeastWebSocket::FBeastWebSocket(const FString& Url, const FString& Protocol, co
 
 FBeastWebSocket::~FBeastWebSocket()
 {
-	if (TSharedPtr<FWebSocketNetwork> Running = Network.Pin(); Running && SessionId != 0) Running->Close(SessionId, 1000, std::string());
+	if (TSharedPtr<FWebSocketNetwork> Running = Network.Pin(); Running && SessionId != 0)
+		Running->Close(SessionId, 1000, std::string());
 }
 
 void FBeastWebSocket::Connect()
@@ -53,17 +55,16 @@ void FBeastWebSocket::Connect()
 		Post(AsWeak(), Attempt, std::move(Event));
 		return;
 	}
-	SessionId = Running->Open(std::move(Settings), [Socket = AsWeak(), ThisAttempt = Attempt](FWebSocketEvent Event)
-	{
-		Post(Socket, ThisAttempt, std::move(Event));
-	});
+	SessionId = Running->Open(std::move(Settings),
+		[Socket = AsWeak(), ThisAttempt = Attempt](FWebSocketEvent Event) { Post(Socket, ThisAttempt, std::move(Event)); });
 }
 
 void FBeastWebSocket::Close(int32 Code, const FString& Reason)
 {
 	if (!IsAttempting() || bCloseRequested) return;
 	bCloseRequested = true;
-	if (TSharedPtr<FWebSocketNetwork> Running = Network.Pin(); Running && SessionId != 0) Running->Close(SessionId, Code, Reason.ToUtf8());
+	if (TSharedPtr<FWebSocketNetwork> Running = Network.Pin(); Running && SessionId != 0)
+		Running->Close(SessionId, Code, Reason.ToUtf8());
 }
 
 void FBeastWebSocket::Send(const FString& Data)
@@ -75,13 +76,13 @@ void FBeastWebSocket::Send(const FString& Data)
 void FBeastWebSocket::SetTextMessageMemoryLimit(int64 MaxBytes)
 {
 	MaxMessageBytes = std::max<int64>(MaxBytes, 0);
-	if (TSharedPtr<FWebSocketNetwork> Running = Network.Pin(); Running && SessionId != 0) Running->SetMessageLimit(SessionId, MaxMessageBytes);
+	if (TSharedPtr<FWebSocketNetwork> Running = Network.Pin(); Running && SessionId != 0)
+		Running->SetMessageLimit(SessionId, MaxMessageBytes);
 }
 
 void FBeastWebSocket::Post(const TWeakPtr<FBeastWebSocket>& Socket, uint64 Attempt, FWebSocketEvent Event)
 {
-	FGameThreadTasks::Post([Socket, Attempt, Event = std::move(Event)]()
-	{
+	FGameThreadTasks::Post([Socket, Attempt, Event = std::move(Event)]() {
 		if (TSharedPtr<FBeastWebSocket> Alive = Socket.Pin()) Alive->Handle(Attempt, Event);
 	});
 }
@@ -96,9 +97,7 @@ void FBeastWebSocket::Handle(uint64 EventAttempt, const FWebSocketEvent& Event)
 		bConnected = true;
 		ConnectedEvent.Broadcast();
 		break;
-	case FWebSocketEvent::EKind::Message:
-		MessageEvent.Broadcast(Event.Text);
-		break;
+	case FWebSocketEvent::EKind::Message: MessageEvent.Broadcast(Event.Text); break;
 	case FWebSocketEvent::EKind::ConnectionError:
 		EndAttempt();
 		ConnectionErrorEvent.Broadcast(Event.Text);

@@ -83,8 +83,7 @@ bool FCurlHttpRequest::CanStart() const
 	// A transfer dropped by a shutdown leaves the request free again.
 	const bool bRunning = TransferId != 0 && Manager.IsValid();
 	if (bRunning || !FHeaderText::IsToken(Verb)) return false;
-	return std::all_of(Headers.begin(), Headers.end(), [](const TPair<FString, FString>& Header)
-	{
+	return std::all_of(Headers.begin(), Headers.end(), [](const TPair<FString, FString>& Header) {
 		return FHeaderText::IsToken(Header.Key) && FHeaderText::IsValue(Header.Value);
 	});
 }
@@ -98,7 +97,8 @@ FCurlTransferSettings FCurlHttpRequest::MakeSettings() const
 	for (const TPair<FString, FString>& Header : Headers)
 	{
 		// "Name;" is libcurl's way of sending a header with an empty value.
-		Settings.HeaderLines.Add((Header.Value.IsEmpty() ? Header.Key + TEXT(";") : Header.Key + TEXT(": ") + Header.Value).ToUtf8());
+		Settings.HeaderLines.Add(
+			(Header.Value.IsEmpty() ? Header.Key + TEXT(";") : Header.Key + TEXT(": ") + Header.Value).ToUtf8());
 		bHasContentType |= Header.Key.Equals(TEXT("Content-Type"), ESearchCase::IgnoreCase);
 	}
 	// No form content type of libcurl's own, and no 100-continue round trip.

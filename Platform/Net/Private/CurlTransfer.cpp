@@ -24,7 +24,8 @@ std::string TrimmedAscii(std::string_view Text)
 bool HasAuthority(const std::string& Url)
 {
 	const size_t SchemeEnd = Url.find("://");
-	return SchemeEnd != std::string::npos && SchemeEnd + 3 < Url.size() && std::string_view("/?#").find(Url[SchemeEnd + 3]) == std::string_view::npos;
+	return SchemeEnd != std::string::npos && SchemeEnd + 3 < Url.size()
+		&& std::string_view("/?#").find(Url[SchemeEnd + 3]) == std::string_view::npos;
 }
 
 std::string UrlPart(CURLU* Url, CURLUPart Part)
@@ -37,7 +38,8 @@ std::string UrlPart(CURLU* Url, CURLUPart Part)
 }
 } // namespace
 
-TUniquePtr<FCurlTransfer> FCurlTransfer::Create(uint64 Id, const FCurlTransferSettings& Settings, FChunkSink OnChunk, FDoneSink OnDone)
+TUniquePtr<FCurlTransfer> FCurlTransfer::Create(
+	uint64 Id, const FCurlTransferSettings& Settings, FChunkSink OnChunk, FDoneSink OnDone)
 {
 	TUniquePtr<FCurlTransfer> Transfer(new FCurlTransfer(Id, std::move(OnChunk), std::move(OnDone)));
 	if (!Transfer->Configure(Settings)) return nullptr;

@@ -33,7 +33,8 @@ public:
 	using FDoneSink = TFunction<void(FHttpResponsePtr Response, bool bConnected)>;
 
 	// Null when libcurl refuses the URL (or it is not http or https).
-	static TUniquePtr<FCurlTransfer> Create(uint64 Id, const FCurlTransferSettings& Settings, FChunkSink OnChunk, FDoneSink OnDone);
+	static TUniquePtr<FCurlTransfer> Create(
+		uint64 Id, const FCurlTransferSettings& Settings, FChunkSink OnChunk, FDoneSink OnDone);
 	~FCurlTransfer();
 	FCurlTransfer(const FCurlTransfer&) = delete;
 	FCurlTransfer& operator=(const FCurlTransfer&) = delete;

@@ -6,8 +6,7 @@ namespace
 constexpr int PollMs = 1000;
 } // namespace
 
-FCurlWorker::FCurlWorker()
-	: Multi(curl_multi_init())
+FCurlWorker::FCurlWorker() : Multi(curl_multi_init())
 {
 	check(Multi);
 	Thread = std::thread([this]() { Run(); });
@@ -79,9 +78,7 @@ bool FCurlWorker::RunCommands()
 			curl_multi_add_handle(Multi, Command.Transfer->GetHandle());
 			Transfers.emplace(Command.Id, std::move(Command.Transfer));
 			break;
-		case ECommand::Cancel:
-			Remove(Command.Id);
-			break;
+		case ECommand::Cancel: Remove(Command.Id); break;
 		case ECommand::Consumed:
 			if (const auto Found = Transfers.find(Command.Id); Found != Transfers.end()) Found->second->Consumed(Command.Bytes);
 			break;

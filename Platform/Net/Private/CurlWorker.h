@@ -27,7 +27,12 @@ public:
 	void Consumed(uint64 Id, int64 Bytes);
 
 private:
-	enum class ECommand : uint8 { Add, Cancel, Consumed };
+	enum class ECommand : uint8
+	{
+		Add,
+		Cancel,
+		Consumed
+	};
 	struct FCommand
 	{
 		ECommand Kind;

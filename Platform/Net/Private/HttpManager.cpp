@@ -7,17 +7,13 @@ uint64 FHttpManager::Start(const TSharedRef<FCurlHttpRequest>& Request, const FC
 {
 	const uint64 Id = ++LastId;
 	const TWeakPtr<FHttpManager> Weak = AsWeak();
-	auto OnChunk = [Weak, Id](std::string Bytes)
-	{
-		FGameThreadTasks::Post([Weak, Id, Bytes = std::move(Bytes)]()
-		{
+	auto OnChunk = [Weak, Id](std::string Bytes) {
+		FGameThreadTasks::Post([Weak, Id, Bytes = std::move(Bytes)]() {
 			if (TSharedPtr<FHttpManager> Manager = Weak.Pin()) Manager->Deliver(Id, Bytes);
 		});
 	};
-	auto OnDone = [Weak, Id](FHttpResponsePtr Response, bool bConnected)
-	{
-		FGameThreadTasks::Post([Weak, Id, Response = std::move(Response), bConnected]()
-		{
+	auto OnDone = [Weak, Id](FHttpResponsePtr Response, bool bConnected) {
+		FGameThreadTasks::Post([Weak, Id, Response = std::move(Response), bConnected]() {
 			if (TSharedPtr<FHttpManager> Manager = Weak.Pin()) Manager->Finish(Id, Response, bConnected);
 		});
 	};
@@ -35,8 +31,7 @@ void FHttpManager::Cancel(uint64 Id)
 	Found->second.bCancelled = true;
 	Worker.Cancel(Id);
 	const TWeakPtr<FHttpManager> Weak = AsWeak();
-	FGameThreadTasks::Post([Weak, Id]()
-	{
+	FGameThreadTasks::Post([Weak, Id]() {
 		if (TSharedPtr<FHttpManager> Manager = Weak.Pin()) Manager->FinishCancelled(Id);
 	});
 }

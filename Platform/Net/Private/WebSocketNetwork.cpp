@@ -24,8 +24,7 @@ struct FWebSocketNetwork::FContext
 	boost::asio::steady_timer Grace{Context};
 };
 
-FWebSocketNetwork::FWebSocketNetwork()
-	: Io(std::make_unique<FContext>())
+FWebSocketNetwork::FWebSocketNetwork() : Io(std::make_unique<FContext>())
 {
 	Thread = std::thread([this]() { Io->Context.run(); });
 }
@@ -34,14 +33,12 @@ FWebSocketNetwork::~FWebSocketNetwork()
 {
 	// Servers get a closing handshake where there is time for one; whatever
 	// is still running after the grace is dropped, so the join is bounded.
-	boost::asio::post(Io->Context, [this]()
-	{
+	boost::asio::post(Io->Context, [this]() {
 		bShuttingDown = true;
 		for (auto& [Id, Session] : Sessions) Session->GoAway();
 		if (Sessions.empty()) return;
 		Io->Grace.expires_after(ShutdownGrace);
-		Io->Grace.async_wait([this](const boost::system::error_code& Cancelled)
-		{
+		Io->Grace.async_wait([this](const boost::system::error_code& Cancelled) {
 			if (Cancelled) return;
 			for (auto& [Id, Session] : Sessions) Session->Abort();
 		});
@@ -55,14 +52,12 @@ FWebSocketNetwork::~FWebSocketNetwork()
 uint64 FWebSocketNetwork::Open(FWebSocketSessionSettings Settings, FWebSocketSession::FEmit Emit)
 {
 	const uint64 Id = ++LastId;
-	boost::asio::post(Io->Context, [this, Id, Settings = std::move(Settings), Emit = std::move(Emit)]() mutable
-	{
-		std::shared_ptr<FWebSocketSession> Session = FWebSocketSession::Create(Io->Context, std::move(Settings), std::move(Emit),
-			[this, Id]()
-			{
-				Sessions.erase(Id);
-				if (bShuttingDown && Sessions.empty()) Io->Grace.cancel();
-			});
+	boost::asio::post(Io->Context, [this, Id, Settings = std::move(Settings), Emit = std::move(Emit)]() mutable {
+		std::shared_ptr<FWebSocketSession> Session
+			= FWebSocketSession::Create(Io->Context, std::move(Settings), std::move(Emit), [this, Id]() {
+				  Sessions.erase(Id);
+				  if (bShuttingDown && Sessions.empty()) Io->Grace.cancel();
+			  });
 		Sessions.emplace(Id, Session);
 		Session->Start();
 	});
@@ -76,7 +71,8 @@ void FWebSocketNetwork::Send(uint64 Id, std::string Text)
 
 void FWebSocketNetwork::Close(uint64 Id, int32 Code, std::string Reason)
 {
-	WithSession(Id, [Code, Reason = std::move(Reason)](FWebSocketSession& Session) mutable { Session.Close(Code, std::move(Reason)); });
+	WithSession(
+		Id, [Code, Reason = std::move(Reason)](FWebSocketSession& Session) mutable { Session.Close(Code, std::move(Reason)); });
 }
 
 void FWebSocketNetwork::SetMessageLimit(uint64 Id, int64 MaxBytes)
@@ -87,8 +83,7 @@ void FWebSocketNetwork::SetMessageLimit(uint64 Id, int64 MaxBytes)
 template <typename FunctionType>
 void FWebSocketNetwork::WithSession(uint64 Id, FunctionType&& Function)
 {
-	boost::asio::post(Io->Context, [this, Id, Function = std::forward<FunctionType>(Function)]() mutable
-	{
+	boost::asio::post(Io->Context, [this, Id, Function = std::forward<FunctionType>(Function)]() mutable {
 		const auto Found = Sessions.find(Id);
 		if (Found != Sessions.end()) Function(*Found->second);
 	});

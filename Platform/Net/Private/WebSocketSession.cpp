@@ -91,12 +91,13 @@ public:
 	void Start() override
 	{
 		if (!bTlsReady) return FailConnect(TEXT("trusted certificates could not be loaded"));
-		Resolver.async_resolve(Settings.Url.Host, Settings.Url.Port, [Self = shared_from_this(), this](beast::error_code Error, tcp::resolver::results_type Results)
-		{
-			if (Error || bAborted) return FailConnect(Error);
-			beast::get_lowest_layer(*Stream).expires_after(ConnectTimeout);
-			beast::get_lowest_layer(*Stream).async_connect(Results, [Self, this](beast::error_code Error, const tcp::endpoint&) { OnTcpConnected(Error); });
-		});
+		Resolver.async_resolve(Settings.Url.Host, Settings.Url.Port,
+			[Self = shared_from_this(), this](beast::error_code Error, tcp::resolver::results_type Results) {
+				if (Error || bAborted) return FailConnect(Error);
+				beast::get_lowest_layer(*Stream).expires_after(ConnectTimeout);
+				beast::get_lowest_layer(*Stream).async_connect(
+					Results, [Self, this](beast::error_code Error, const tcp::endpoint&) { OnTcpConnected(Error); });
+			});
 	}
 
 	void Send(std::string Text) override
@@ -116,10 +117,7 @@ public:
 		if (Writes.empty()) StartClose();
 	}
 
-	void SetMessageLimit(int64 MaxBytes) override
-	{
-		Settings.MaxMessageBytes = MaxBytes;
-	}
+	void SetMessageLimit(int64 MaxBytes) override { Settings.MaxMessageBytes = MaxBytes; }
 
 	void Abort() override
 	{
@@ -130,8 +128,10 @@ public:
 
 	void GoAway() override
 	{
-		if (Phase == EPhase::Open) Close(GoingAwayCode, std::string());
-		else if (Phase == EPhase::Connecting) Abort();
+		if (Phase == EPhase::Open)
+			Close(GoingAwayCode, std::string());
+		else if (Phase == EPhase::Connecting)
+			Abort();
 	}
 
 private:
@@ -172,11 +172,11 @@ private:
 		if constexpr (bTls)
 		{
 			if (!ConfigurePeerChecks()) return FailConnect(TEXT("host name check could not be set up"));
-			Stream->next_layer().async_handshake(ssl::stream_base::client, [Self = shared_from_this(), this](beast::error_code Error)
-			{
-				if (Error || bAborted) return FailConnect(Error);
-				Upgrade();
-			});
+			Stream->next_layer().async_handshake(
+				ssl::stream_base::client, [Self = shared_from_this(), this](beast::error_code Error) {
+					if (Error || bAborted) return FailConnect(Error);
+					Upgrade();
+				});
 		}
 		else
 		{
@@ -191,8 +191,7 @@ private:
 		Timeout.handshake_timeout = HandshakeTimeout;
 		Stream->set_option(Timeout);
 		Stream->set_option(websocket::stream_base::decorator(
-			[Protocol = Settings.Protocol, Headers = Settings.Headers](websocket::request_type& Request)
-			{
+			[Protocol = Settings.Protocol, Headers = Settings.Headers](websocket::request_type& Request) {
 				Request.set(beast::http::field::user_agent, "Velmora");
 				if (!Protocol.empty()) Request.set(beast::http::field::sec_websocket_protocol, Protocol);
 				for (const auto& [Name, Value] : Headers) Request.set(Name, Value);
@@ -201,19 +200,18 @@ private:
 		// there, while ours is dropped and the connection carries on.
 		Stream->read_message_max(0);
 		Stream->text(true);
-		Stream->async_handshake(Settings.Url.HostHeader, Settings.Url.Target, [Self = shared_from_this(), this](beast::error_code Error)
-		{
-			if (Error || bAborted) return FailConnect(Error);
-			Phase = EPhase::Open;
-			Emit(MakeEvent(FWebSocketEvent::EKind::Connected));
-			ReadSome();
-		});
+		Stream->async_handshake(
+			Settings.Url.HostHeader, Settings.Url.Target, [Self = shared_from_this(), this](beast::error_code Error) {
+				if (Error || bAborted) return FailConnect(Error);
+				Phase = EPhase::Open;
+				Emit(MakeEvent(FWebSocketEvent::EKind::Connected));
+				ReadSome();
+			});
 	}
 
 	void ReadSome()
 	{
-		Stream->async_read_some(Incoming, ReadChunkBytes, [Self = shared_from_this(), this](beast::error_code Error, size_t)
-		{
+		Stream->async_read_some(Incoming, ReadChunkBytes, [Self = shared_from_this(), this](beast::error_code Error, size_t) {
 			if (Error == websocket::error::closed) return EndClosed(Stream->reason());
 			if (Error) return End(MakeEvent(FWebSocketEvent::EKind::Closed, FString(), AbnormalCode, false));
 			TakeFragment();
@@ -237,8 +235,7 @@ private:
 
 	void WriteNext()
 	{
-		Stream->async_write(net::buffer(Writes.front()), [Self = shared_from_this(), this](beast::error_code Error, size_t)
-		{
+		Stream->async_write(net::buffer(Writes.front()), [Self = shared_from_this(), this](beast::error_code Error, size_t) {
 			Writes.pop_front();
 			// A failed write breaks the link; the pending read reports it.
 			if (Error) return Writes.clear();
@@ -249,17 +246,18 @@ private:
 
 	void StartClose()
 	{
-		Stream->async_close(websocket::close_reason(websocket::close_code(CloseCode), CloseReason), [Self = shared_from_this(), this](beast::error_code Error)
-		{
-			if (Error) return End(MakeEvent(FWebSocketEvent::EKind::Closed, FString(), AbnormalCode, false));
-			EndClosed(Stream->reason());
-		});
+		Stream->async_close(websocket::close_reason(websocket::close_code(CloseCode), CloseReason),
+			[Self = shared_from_this(), this](beast::error_code Error) {
+				if (Error) return End(MakeEvent(FWebSocketEvent::EKind::Closed, FString(), AbnormalCode, false));
+				EndClosed(Stream->reason());
+			});
 	}
 
 	void EndClosed(const websocket::close_reason& Reason)
 	{
 		const int32 Code = Reason.code == websocket::close_code::none ? NoStatusCode : int32(Reason.code);
-		End(MakeEvent(FWebSocketEvent::EKind::Closed, FString(std::string(Reason.reason.data(), Reason.reason.size())), Code, true));
+		End(MakeEvent(
+			FWebSocketEvent::EKind::Closed, FString(std::string(Reason.reason.data(), Reason.reason.size())), Code, true));
 	}
 
 	void FailConnect(beast::error_code Error)
@@ -267,10 +265,7 @@ private:
 		FailConnect(bAborted ? FString(TEXT("connection attempt abandoned")) : FString(Error.message()));
 	}
 
-	void FailConnect(const FString& Text)
-	{
-		End(MakeEvent(FWebSocketEvent::EKind::ConnectionError, Text));
-	}
+	void FailConnect(const FString& Text) { End(MakeEvent(FWebSocketEvent::EKind::ConnectionError, Text)); }
 
 	void End(FWebSocketEvent Event)
 	{
@@ -299,8 +294,10 @@ private:
 };
 } // namespace
 
-std::shared_ptr<FWebSocketSession> FWebSocketSession::Create(net::io_context& Context, FWebSocketSessionSettings Settings, FEmit Emit, FEnded Ended)
+std::shared_ptr<FWebSocketSession> FWebSocketSession::Create(
+	net::io_context& Context, FWebSocketSessionSettings Settings, FEmit Emit, FEnded Ended)
 {
-	if (Settings.Url.bTls) return std::make_shared<TWebSocketSession<true>>(Context, std::move(Settings), std::move(Emit), std::move(Ended));
+	if (Settings.Url.bTls)
+		return std::make_shared<TWebSocketSession<true>>(Context, std::move(Settings), std::move(Emit), std::move(Ended));
 	return std::make_shared<TWebSocketSession<false>>(Context, std::move(Settings), std::move(Emit), std::move(Ended));
 }

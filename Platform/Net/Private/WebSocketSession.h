@@ -50,7 +50,8 @@ public:
 	using FEmit = std::function<void(FWebSocketEvent Event)>;
 	using FEnded = std::function<void()>;
 
-	static std::shared_ptr<FWebSocketSession> Create(boost::asio::io_context& Context, FWebSocketSessionSettings Settings, FEmit Emit, FEnded Ended);
+	static std::shared_ptr<FWebSocketSession> Create(
+		boost::asio::io_context& Context, FWebSocketSessionSettings Settings, FEmit Emit, FEnded Ended);
 	virtual ~FWebSocketSession() = default;
 
 	virtual void Start() = 0;

@@ -11,7 +11,8 @@ bool IsPrintableAscii(const std::string& Text)
 
 bool IsPort(const std::string& Text)
 {
-	if (Text.empty() || Text.size() > 5 || !std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; })) return false;
+	if (Text.empty() || Text.size() > 5 || !std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; }))
+		return false;
 	const int Value = std::stoi(Text);
 	return Value >= 1 && Value <= 65535;
 }
@@ -45,8 +46,10 @@ bool FWebSocketUrl::Parse(const FString& Url, FWebSocketUrl& Out)
 	const std::string Text = Url.ToUtf8();
 	if (!IsPrintableAscii(Text) || Text.find('#') != std::string::npos) return false;
 	FWebSocketUrl Parsed;
-	if (Url.StartsWith(TEXT("wss://"))) Parsed.bTls = true;
-	else if (!Url.StartsWith(TEXT("ws://"))) return false;
+	if (Url.StartsWith(TEXT("wss://")))
+		Parsed.bTls = true;
+	else if (!Url.StartsWith(TEXT("ws://")))
+		return false;
 
 	const size_t AuthorityStart = Parsed.bTls ? 6 : 5;
 	const size_t AuthorityEnd = std::min(Text.find_first_of("/?", AuthorityStart), Text.size());

@@ -84,8 +84,10 @@ bool FSlateApplication::IsInTree(const SWidget& Widget) const
 bool FSlateApplication::RegisterInputPreProcessor(const TSharedPtr<IInputProcessor>& Processor, int32 Index)
 {
 	if (!Processor || InputProcessors.Contains(Processor)) return false;
-	if (Index < 0 || Index > InputProcessors.Num()) InputProcessors.Add(Processor);
-	else InputProcessors.Insert(Processor, Index);
+	if (Index < 0 || Index > InputProcessors.Num())
+		InputProcessors.Add(Processor);
+	else
+		InputProcessors.Insert(Processor, Index);
 	return true;
 }
 

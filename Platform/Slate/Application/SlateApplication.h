@@ -157,8 +157,8 @@ private:
 	TArray<FBubbleTarget> FocusPath() const;
 	TArray<FBubbleTarget> HitPath(const FVector2D& Position) const;
 	// Adds the widgets from Widget down to the deepest one that takes the pointer at Position.
-	static bool FindHit(const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, const FVector2D& Position,
-		TArray<FBubbleTarget>& Path);
+	static bool FindHit(
+		const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, const FVector2D& Position, TArray<FBubbleTarget>& Path);
 	template <typename HandlerType>
 	static bool Bubble(const TArray<FBubbleTarget>& Path, HandlerType&& Handler);
 	bool WidgetsTakeInput() const { return RoutingMode != EInputRoutingMode::GameOnly; }

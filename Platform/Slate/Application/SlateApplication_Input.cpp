@@ -9,8 +9,8 @@
 
 bool FSlateApplication::QueueKeyEvent(const FKey& Key, ESlateInputEvent Event)
 {
-	const bool bIsKey = Key.IsValid() && !Key.IsMouseButton() && !Key.IsAxis() && Key != EKeys::MouseScrollUp &&
-		Key != EKeys::MouseScrollDown;
+	const bool bIsKey
+		= Key.IsValid() && !Key.IsMouseButton() && !Key.IsAxis() && Key != EKeys::MouseScrollUp && Key != EKeys::MouseScrollDown;
 	if (!bIsKey || Event == ESlateInputEvent::DoubleClick) return false;
 	QueuedEvents.Add(FQueuedEvent{FQueuedEvent::EType::Key, Key, Event, FVector2D()});
 	return true;
@@ -30,7 +30,8 @@ void FSlateApplication::QueueMouseMoveEvent(const FVector2D& ScreenPosition)
 
 void FSlateApplication::QueueMouseWheelEvent(float WheelDelta, const FVector2D& ScreenPosition)
 {
-	QueuedEvents.Add(FQueuedEvent{FQueuedEvent::EType::MouseWheel, FKey(), ESlateInputEvent::Pressed, ScreenPosition, WheelDelta});
+	QueuedEvents.Add(
+		FQueuedEvent{FQueuedEvent::EType::MouseWheel, FKey(), ESlateInputEvent::Pressed, ScreenPosition, WheelDelta});
 }
 
 bool FSlateApplication::QueueAnalogEvent(const FKey& Axis, float Value)
@@ -63,8 +64,10 @@ void FSlateApplication::Route(const FQueuedEvent& Event)
 void FSlateApplication::RouteKey(const FKey& Key, ESlateInputEvent Event)
 {
 	const bool bDown = Event != ESlateInputEvent::Released;
-	if (bDown) HeldKeys.Add(Key);
-	else HeldKeys.Remove(Key);
+	if (bDown)
+		HeldKeys.Add(Key);
+	else
+		HeldKeys.Remove(Key);
 	const FKeyEvent KeyEvent(Key, GetModifierKeys(), Event == ESlateInputEvent::Repeat);
 
 	if (PreProcess([&](IInputProcessor& Processor) {
@@ -76,8 +79,10 @@ void FSlateApplication::RouteKey(const FKey& Key, ESlateInputEvent Event)
 	const bool bHandled = WidgetsTakeInput() && Bubble(FocusPath(), [&](SWidget& Widget, const FGeometry& Geometry) {
 		return bDown ? Widget.OnKeyDown(Geometry, KeyEvent) : Widget.OnKeyUp(Geometry, KeyEvent);
 	});
-	if (!bDown) ReleaseForGame(Key);
-	else if (!bHandled && GameTakesInput()) PressForGame(Key, KeyEvent.IsRepeat());
+	if (!bDown)
+		ReleaseForGame(Key);
+	else if (!bHandled && GameTakesInput())
+		PressForGame(Key, KeyEvent.IsRepeat());
 }
 
 void FSlateApplication::RouteAnalog(const FKey& Axis, float Value)
@@ -100,8 +105,10 @@ void FSlateApplication::RouteMouseButton(const FKey& Button, ESlateInputEvent Ev
 {
 	const FVector2D Last = MovePointer(Position);
 	const bool bDown = Event != ESlateInputEvent::Released;
-	if (bDown) PressedMouseButtons.Add(Button);
-	else PressedMouseButtons.Remove(Button);
+	if (bDown)
+		PressedMouseButtons.Add(Button);
+	else
+		PressedMouseButtons.Remove(Button);
 	const FPointerEvent PointerEvent(Position, Last, PressedMouseButtons, Button, 0, GetModifierKeys());
 
 	if (PreProcess([&](IInputProcessor& Processor) {
@@ -123,8 +130,10 @@ void FSlateApplication::RouteMouseButton(const FKey& Button, ESlateInputEvent Ev
 		default: return Widget.OnMouseButtonDown(Geometry, PointerEvent);
 		}
 	});
-	if (!bDown) ReleaseForGame(Button);
-	else if (!bHandled && GameTakesInput()) PressForGame(Button, false);
+	if (!bDown)
+		ReleaseForGame(Button);
+	else if (!bHandled && GameTakesInput())
+		PressForGame(Button, false);
 }
 
 void FSlateApplication::RouteMouseMove(const FVector2D& Position)
@@ -147,9 +156,8 @@ void FSlateApplication::RouteMouseWheel(float WheelDelta, const FVector2D& Posit
 {
 	const FVector2D Last = MovePointer(Position);
 	const FPointerEvent PointerEvent(Position, Last, PressedMouseButtons, FKey(), WheelDelta, GetModifierKeys());
-	if (PreProcess([&](IInputProcessor& Processor) {
-			return Processor.HandleMouseWheelOrGestureEvent(*this, PointerEvent, nullptr);
-		}))
+	if (PreProcess(
+			[&](IInputProcessor& Processor) { return Processor.HandleMouseWheelOrGestureEvent(*this, PointerEvent, nullptr); }))
 	{
 		return;
 	}
@@ -189,8 +197,8 @@ TArray<FSlateApplication::FBubbleTarget> FSlateApplication::FocusPath() const
 	return Path;
 }
 
-bool FSlateApplication::FindHit(const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, const FVector2D& Position,
-	TArray<FBubbleTarget>& Path)
+bool FSlateApplication::FindHit(
+	const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, const FVector2D& Position, TArray<FBubbleTarget>& Path)
 {
 	const EVisibility Visibility = Widget->GetVisibility();
 	if (!Visibility.IsVisible() || !Geometry.IsUnderLocation(Position)) return false;

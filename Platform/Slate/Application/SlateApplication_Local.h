@@ -7,7 +7,14 @@
 
 struct FSlateApplication::FQueuedEvent
 {
-	enum class EType : uint8 { Key, Analog, MouseButton, MouseMove, MouseWheel };
+	enum class EType : uint8
+	{
+		Key,
+		Analog,
+		MouseButton,
+		MouseMove,
+		MouseWheel
+	};
 
 	EType Type;
 	FKey Key;

@@ -64,7 +64,8 @@ bool FFontFace::Rasterize(uint32 CodePoint, float PixelsPerEm, FGlyphBitmap& Out
 	{
 		// The pitch is negative for bitmaps stored bottom row first.
 		const int32 Pitch = Bitmap.pitch;
-		const unsigned char* Line = Pitch >= 0 ? Bitmap.buffer + Row * Pitch : Bitmap.buffer + (OutGlyph.Height - 1 - Row) * -Pitch;
+		const unsigned char* Line
+			= Pitch >= 0 ? Bitmap.buffer + Row * Pitch : Bitmap.buffer + (OutGlyph.Height - 1 - Row) * -Pitch;
 		for (int32 Column = 0; Column < OutGlyph.Width; ++Column) OutGlyph.Coverage.Add(uint8(Line[Column]));
 	}
 	return true;

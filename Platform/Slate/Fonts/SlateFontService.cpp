@@ -53,7 +53,9 @@ FSlateFontService& FSlateFontService::Get()
 	return Service;
 }
 
-FSlateFontService::FSlateFontService(const FString& FontDirectory) : Directory(FontDirectory), FreeType(MakeUnique<FFreeType>()) {}
+FSlateFontService::FSlateFontService(const FString& FontDirectory) : Directory(FontDirectory), FreeType(MakeUnique<FFreeType>())
+{
+}
 
 FSlateFontService::~FSlateFontService() = default;
 

@@ -25,8 +25,8 @@ public:
 	virtual bool HandleMouseButtonUpEvent(FSlateApplication&, const FPointerEvent&) { return false; }
 	virtual bool HandleMouseButtonDoubleClickEvent(FSlateApplication&, const FPointerEvent&) { return false; }
 	// There are no gestures here; the gesture event is always null.
-	virtual bool HandleMouseWheelOrGestureEvent(FSlateApplication&, const FPointerEvent& /*WheelEvent*/,
-		const FPointerEvent* /*GestureEvent*/)
+	virtual bool HandleMouseWheelOrGestureEvent(
+		FSlateApplication&, const FPointerEvent& /*WheelEvent*/, const FPointerEvent* /*GestureEvent*/)
 	{
 		return false;
 	}

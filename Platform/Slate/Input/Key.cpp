@@ -19,10 +19,10 @@ static_assert(sizeof(GKeyDetails) / sizeof(GKeyDetails[0]) == size_t(EKeys::EInd
 // FString keys find names ignoring case.
 const TMap<FString, int32>& KeyIndexByName()
 {
-	static const TMap<FString, int32> Index = []
-	{
+	static const TMap<FString, int32> Index = [] {
 		TMap<FString, int32> Map;
-		for (int32 Position = 0; Position < int32(EKeys::EIndex::Count); ++Position) Map.Add(FString(GKeyDetails[Position].Name), Position);
+		for (int32 Position = 0; Position < int32(EKeys::EIndex::Count); ++Position)
+			Map.Add(FString(GKeyDetails[Position].Name), Position);
 		return Map;
 	}();
 	return Index;
@@ -35,8 +35,10 @@ VELMORA_KEY_LIST(VELMORA_KEY_DEFINITION)
 
 FKey::FKey(const FString& Name)
 {
-	if (const int32* Found = KeyIndexByName().Find(Name)) Index = *Found;
-	else UnknownName = Name;
+	if (const int32* Found = KeyIndexByName().Find(Name))
+		Index = *Found;
+	else
+		UnknownName = Name;
 }
 
 FString FKey::ToString() const
@@ -51,8 +53,8 @@ bool FKey::Is(EKeyKind Kind) const
 
 bool FKey::IsModifierKey() const
 {
-	static const FKey* const Modifiers[] = {&EKeys::LeftShift, &EKeys::RightShift, &EKeys::LeftControl,
-		&EKeys::RightControl, &EKeys::LeftAlt, &EKeys::RightAlt, &EKeys::LeftCommand, &EKeys::RightCommand};
+	static const FKey* const Modifiers[] = {&EKeys::LeftShift, &EKeys::RightShift, &EKeys::LeftControl, &EKeys::RightControl,
+		&EKeys::LeftAlt, &EKeys::RightAlt, &EKeys::LeftCommand, &EKeys::RightCommand};
 	for (const FKey* Modifier : Modifiers)
 	{
 		if (*this == *Modifier) return true;

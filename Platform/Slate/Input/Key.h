@@ -17,46 +17,44 @@ enum class EKeyKind : uint8
 };
 
 // Every key, as (engine name, kind). The order is the keys' identity within a run.
-#define VELMORA_KEY_LIST(Key)                                                                          \
-	Key(LeftMouseButton, MouseButton) Key(RightMouseButton, MouseButton) Key(MiddleMouseButton, MouseButton) \
-	Key(ThumbMouseButton, MouseButton) Key(ThumbMouseButton2, MouseButton)                              \
-	Key(MouseScrollUp, MouseScroll) Key(MouseScrollDown, MouseScroll)                                   \
-	Key(MouseX, MouseAxis) Key(MouseY, MouseAxis) Key(MouseWheelAxis, MouseAxis)                        \
-	Key(A, Keyboard) Key(B, Keyboard) Key(C, Keyboard) Key(D, Keyboard) Key(E, Keyboard) Key(F, Keyboard) \
-	Key(G, Keyboard) Key(H, Keyboard) Key(I, Keyboard) Key(J, Keyboard) Key(K, Keyboard) Key(L, Keyboard) \
-	Key(M, Keyboard) Key(N, Keyboard) Key(O, Keyboard) Key(P, Keyboard) Key(Q, Keyboard) Key(R, Keyboard) \
-	Key(S, Keyboard) Key(T, Keyboard) Key(U, Keyboard) Key(V, Keyboard) Key(W, Keyboard) Key(X, Keyboard) \
-	Key(Y, Keyboard) Key(Z, Keyboard)                                                                   \
-	Key(Zero, Keyboard) Key(One, Keyboard) Key(Two, Keyboard) Key(Three, Keyboard) Key(Four, Keyboard)  \
-	Key(Five, Keyboard) Key(Six, Keyboard) Key(Seven, Keyboard) Key(Eight, Keyboard) Key(Nine, Keyboard) \
-	Key(F1, Keyboard) Key(F2, Keyboard) Key(F3, Keyboard) Key(F4, Keyboard) Key(F5, Keyboard)           \
-	Key(F6, Keyboard) Key(F7, Keyboard) Key(F8, Keyboard) Key(F9, Keyboard) Key(F10, Keyboard)          \
-	Key(F11, Keyboard) Key(F12, Keyboard)                                                               \
-	Key(Left, Keyboard) Key(Right, Keyboard) Key(Up, Keyboard) Key(Down, Keyboard)                      \
-	Key(LeftShift, Keyboard) Key(RightShift, Keyboard) Key(LeftControl, Keyboard) Key(RightControl, Keyboard) \
-	Key(LeftAlt, Keyboard) Key(RightAlt, Keyboard) Key(LeftCommand, Keyboard) Key(RightCommand, Keyboard) \
-	Key(Enter, Keyboard) Key(Escape, Keyboard) Key(Tab, Keyboard) Key(SpaceBar, Keyboard)               \
-	Key(BackSpace, Keyboard) Key(Delete, Keyboard) Key(Insert, Keyboard) Key(Home, Keyboard)            \
-	Key(End, Keyboard) Key(PageUp, Keyboard) Key(PageDown, Keyboard) Key(CapsLock, Keyboard)            \
-	Key(Pause, Keyboard)                                                                                \
-	Key(NumPadZero, Keyboard) Key(NumPadOne, Keyboard) Key(NumPadTwo, Keyboard) Key(NumPadThree, Keyboard) \
-	Key(NumPadFour, Keyboard) Key(NumPadFive, Keyboard) Key(NumPadSix, Keyboard) Key(NumPadSeven, Keyboard) \
-	Key(NumPadEight, Keyboard) Key(NumPadNine, Keyboard)                                                \
-	Key(Add, Keyboard) Key(Subtract, Keyboard) Key(Multiply, Keyboard) Key(Divide, Keyboard) Key(Decimal, Keyboard) \
-	Key(Equals, Keyboard) Key(Hyphen, Keyboard) Key(Comma, Keyboard) Key(Period, Keyboard) Key(Slash, Keyboard) \
-	Key(Semicolon, Keyboard) Key(Apostrophe, Keyboard) Key(LeftBracket, Keyboard) Key(RightBracket, Keyboard) \
-	Key(Backslash, Keyboard) Key(Tilde, Keyboard)                                                       \
-	Key(Gamepad_LeftX, GamepadAxis) Key(Gamepad_LeftY, GamepadAxis)                                    \
-	Key(Gamepad_RightX, GamepadAxis) Key(Gamepad_RightY, GamepadAxis)                                  \
-	Key(Gamepad_LeftTriggerAxis, GamepadAxis) Key(Gamepad_RightTriggerAxis, GamepadAxis)              \
-	Key(Gamepad_FaceButton_Bottom, GamepadButton) Key(Gamepad_FaceButton_Right, GamepadButton)         \
-	Key(Gamepad_FaceButton_Left, GamepadButton) Key(Gamepad_FaceButton_Top, GamepadButton)             \
-	Key(Gamepad_LeftShoulder, GamepadButton) Key(Gamepad_RightShoulder, GamepadButton)                 \
-	Key(Gamepad_LeftTrigger, GamepadButton) Key(Gamepad_RightTrigger, GamepadButton)                   \
-	Key(Gamepad_LeftThumbstick, GamepadButton) Key(Gamepad_RightThumbstick, GamepadButton)             \
-	Key(Gamepad_Special_Left, GamepadButton) Key(Gamepad_Special_Right, GamepadButton)                 \
-	Key(Gamepad_DPad_Up, GamepadButton) Key(Gamepad_DPad_Down, GamepadButton)                          \
-	Key(Gamepad_DPad_Left, GamepadButton) Key(Gamepad_DPad_Right, GamepadButton)
+#define VELMORA_KEY_LIST(Key)                                                                                                    \
+	Key(LeftMouseButton, MouseButton) Key(RightMouseButton, MouseButton) Key(MiddleMouseButton, MouseButton) Key(                \
+		ThumbMouseButton, MouseButton) Key(ThumbMouseButton2, MouseButton) Key(MouseScrollUp, MouseScroll) Key(MouseScrollDown,  \
+		MouseScroll) Key(MouseX, MouseAxis) Key(MouseY, MouseAxis) Key(MouseWheelAxis, MouseAxis) Key(A, Keyboard) Key(B,        \
+		Keyboard) Key(C, Keyboard) Key(D, Keyboard) Key(E, Keyboard) Key(F, Keyboard) Key(G, Keyboard) Key(H, Keyboard) Key(I,   \
+		Keyboard) Key(J, Keyboard) Key(K, Keyboard) Key(L, Keyboard) Key(M, Keyboard) Key(N, Keyboard) Key(O, Keyboard) Key(P,   \
+		Keyboard) Key(Q, Keyboard) Key(R, Keyboard) Key(S, Keyboard) Key(T, Keyboard) Key(U, Keyboard) Key(V, Keyboard) Key(W,   \
+		Keyboard) Key(X, Keyboard) Key(Y, Keyboard) Key(Z, Keyboard) Key(Zero, Keyboard) Key(One, Keyboard) Key(Two, Keyboard)   \
+		Key(Three, Keyboard) Key(Four, Keyboard) Key(Five, Keyboard) Key(Six, Keyboard) Key(Seven, Keyboard) Key(                \
+			Eight, Keyboard) Key(Nine, Keyboard) Key(F1, Keyboard) Key(F2, Keyboard) Key(F3, Keyboard) Key(F4, Keyboard) Key(F5, \
+			Keyboard) Key(F6, Keyboard) Key(F7,                                                                                  \
+			Keyboard) Key(F8, Keyboard) Key(F9, Keyboard)                                                                        \
+			Key(F10, Keyboard) Key(F11, Keyboard) Key(F12, Keyboard) Key(Left, Keyboard) Key(                                    \
+				Right, Keyboard) Key(Up, Keyboard) Key(Down, Keyboard) Key(LeftShift, Keyboard) Key(RightShift,                  \
+				Keyboard) Key(LeftControl, Keyboard) Key(RightControl, Keyboard) Key(LeftAlt, Keyboard) Key(RightAlt,            \
+				Keyboard) Key(LeftCommand, Keyboard) Key(RightCommand, Keyboard) Key(Enter, Keyboard)                            \
+				Key(Escape, Keyboard) Key(Tab, Keyboard) Key(SpaceBar, Keyboard) Key(                                            \
+					BackSpace, Keyboard) Key(Delete, Keyboard) Key(Insert, Keyboard) Key(Home, Keyboard) Key(End, Keyboard)      \
+					Key(PageUp, Keyboard) Key(PageDown, Keyboard) Key(CapsLock, Keyboard) Key(                                   \
+						Pause, Keyboard) Key(NumPadZero, Keyboard) Key(NumPadOne, Keyboard) Key(NumPadTwo,                       \
+						Keyboard) Key(NumPadThree, Keyboard) Key(NumPadFour, Keyboard) Key(NumPadFive, Keyboard) Key(NumPadSix,  \
+						Keyboard) Key(NumPadSeven, Keyboard) Key(NumPadEight, Keyboard) Key(NumPadNine, Keyboard)                \
+						Key(Add, Keyboard) Key(Subtract, Keyboard) Key(Multiply, Keyboard) Key(Divide, Keyboard) Key(            \
+							Decimal, Keyboard) Key(Equals, Keyboard) Key(Hyphen, Keyboard) Key(Comma, Keyboard) Key(Period,      \
+							Keyboard) Key(Slash, Keyboard) Key(Semicolon, Keyboard) Key(Apostrophe, Keyboard)                    \
+							Key(LeftBracket, Keyboard) Key(RightBracket, Keyboard) Key(Backslash, Keyboard) Key(Tilde,           \
+								Keyboard) Key(Gamepad_LeftX, GamepadAxis) Key(Gamepad_LeftY, GamepadAxis) Key(Gamepad_RightX,    \
+								GamepadAxis) Key(Gamepad_RightY, GamepadAxis) Key(Gamepad_LeftTriggerAxis, GamepadAxis)          \
+								Key(Gamepad_RightTriggerAxis, GamepadAxis) Key(Gamepad_FaceButton_Bottom, GamepadButton)         \
+									Key(Gamepad_FaceButton_Right, GamepadButton) Key(Gamepad_FaceButton_Left, GamepadButton)     \
+										Key(Gamepad_FaceButton_Top, GamepadButton) Key(Gamepad_LeftShoulder, GamepadButton) Key( \
+											Gamepad_RightShoulder, GamepadButton) Key(Gamepad_LeftTrigger, GamepadButton)        \
+											Key(Gamepad_RightTrigger, GamepadButton) Key(Gamepad_LeftThumbstick, GamepadButton)  \
+												Key(Gamepad_RightThumbstick, GamepadButton) Key(Gamepad_Special_Left,            \
+													GamepadButton) Key(Gamepad_Special_Right, GamepadButton)                     \
+													Key(Gamepad_DPad_Up, GamepadButton) Key(Gamepad_DPad_Down, GamepadButton)    \
+														Key(Gamepad_DPad_Left, GamepadButton)                                    \
+															Key(Gamepad_DPad_Right, GamepadButton)
 
 // Names compare ignoring case ("spacebar" is EKeys::SpaceBar). A name that is
 // no key makes an invalid key, which no input event carries, so it never fires.
@@ -103,7 +101,7 @@ struct EKeys
 #define VELMORA_KEY_INDEX(Name, Kind) Name,
 		VELMORA_KEY_LIST(VELMORA_KEY_INDEX)
 #undef VELMORA_KEY_INDEX
-		Count
+			Count
 	};
 
 #define VELMORA_KEY_CONSTANT(Name, Kind) static const FKey Name;

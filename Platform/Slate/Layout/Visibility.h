@@ -26,7 +26,14 @@ struct EVisibility
 	friend constexpr bool operator==(EVisibility A, EVisibility B) { return A.Value == B.Value; }
 
 private:
-	enum class EValue : uint8 { Visible, Collapsed, Hidden, HitTestInvisible, SelfHitTestInvisible };
+	enum class EValue : uint8
+	{
+		Visible,
+		Collapsed,
+		Hidden,
+		HitTestInvisible,
+		SelfHitTestInvisible
+	};
 	constexpr explicit EVisibility(EValue InValue) : Value(InValue) {}
 	EValue Value = EValue::Visible;
 };

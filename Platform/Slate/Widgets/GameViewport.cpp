@@ -11,7 +11,8 @@ void SGameViewport::AddOverlayWidget(const TSharedRef<SWidget>& Widget, int32 ZO
 
 bool SGameViewport::RemoveOverlayWidget(const TSharedRef<SWidget>& Widget)
 {
-	const int32 Removed = Overlay.Entries.RemoveAll([&Widget](const FOverlayChildren::FEntry& Entry) { return Entry.Widget == Widget; });
+	const int32 Removed
+		= Overlay.Entries.RemoveAll([&Widget](const FOverlayChildren::FEntry& Entry) { return Entry.Widget == Widget; });
 	if (Removed == 0) return false;
 	if (Widget->GetParentWidget().Get() == this) Widget->AssignParentWidget(nullptr);
 	return true;

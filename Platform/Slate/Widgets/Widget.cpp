@@ -16,9 +16,12 @@ std::string WithoutScope(const std::string& Name)
 	for (size_t Index = 0; Index < Name.size(); ++Index)
 	{
 		const char C = Name[Index];
-		if (C == '<' || C == '(') ++Depth;
-		else if (C == '>' || C == ')') --Depth;
-		else if (Depth == 0 && C == ':' && Index + 1 < Name.size() && Name[Index + 1] == ':') Start = Index + 2;
+		if (C == '<' || C == '(')
+			++Depth;
+		else if (C == '>' || C == ')')
+			--Depth;
+		else if (Depth == 0 && C == ':' && Index + 1 < Name.size() && Name[Index + 1] == ':')
+			Start = Index + 2;
 	}
 	return Name.substr(Start);
 }
@@ -33,7 +36,8 @@ bool SWidget::HasFocusedDescendants() const
 {
 	if (!FSlateApplication::IsInitialized()) return false;
 	const TSharedPtr<SWidget> Focused = FSlateApplication::Get().GetKeyboardFocusedWidget();
-	for (TSharedPtr<SWidget> Ancestor = Focused ? Focused->GetParentWidget() : nullptr; Ancestor; Ancestor = Ancestor->GetParentWidget())
+	for (TSharedPtr<SWidget> Ancestor = Focused ? Focused->GetParentWidget() : nullptr; Ancestor;
+		 Ancestor = Ancestor->GetParentWidget())
 	{
 		if (Ancestor.Get() == this) return true;
 	}
@@ -75,11 +79,35 @@ FString SWidget::GetTypeAsString() const
 
 void SWidget::Tick(const FGeometry&, const double, const float) {}
 
-FReply SWidget::OnKeyDown(const FGeometry&, const FKeyEvent&) { return FReply::Unhandled(); }
-FReply SWidget::OnKeyUp(const FGeometry&, const FKeyEvent&) { return FReply::Unhandled(); }
-FReply SWidget::OnAnalogValueChanged(const FGeometry&, const FAnalogInputEvent&) { return FReply::Unhandled(); }
-FReply SWidget::OnMouseButtonDown(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
-FReply SWidget::OnMouseButtonUp(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
-FReply SWidget::OnMouseButtonDoubleClick(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
-FReply SWidget::OnMouseMove(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
-FReply SWidget::OnMouseWheel(const FGeometry&, const FPointerEvent&) { return FReply::Unhandled(); }
+FReply SWidget::OnKeyDown(const FGeometry&, const FKeyEvent&)
+{
+	return FReply::Unhandled();
+}
+FReply SWidget::OnKeyUp(const FGeometry&, const FKeyEvent&)
+{
+	return FReply::Unhandled();
+}
+FReply SWidget::OnAnalogValueChanged(const FGeometry&, const FAnalogInputEvent&)
+{
+	return FReply::Unhandled();
+}
+FReply SWidget::OnMouseButtonDown(const FGeometry&, const FPointerEvent&)
+{
+	return FReply::Unhandled();
+}
+FReply SWidget::OnMouseButtonUp(const FGeometry&, const FPointerEvent&)
+{
+	return FReply::Unhandled();
+}
+FReply SWidget::OnMouseButtonDoubleClick(const FGeometry&, const FPointerEvent&)
+{
+	return FReply::Unhandled();
+}
+FReply SWidget::OnMouseMove(const FGeometry&, const FPointerEvent&)
+{
+	return FReply::Unhandled();
+}
+FReply SWidget::OnMouseWheel(const FGeometry&, const FPointerEvent&)
+{
+	return FReply::Unhandled();
+}

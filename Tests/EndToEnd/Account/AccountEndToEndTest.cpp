@@ -131,8 +131,7 @@ TEST_F(FAccountEndToEndTest, ProbeLogsInWithTheTrimmedNameSavesTheTokenAndJoins)
 	Server.ResetRecording();
 
 	FClientVariables Variables = ServerAddresses();
-	Variables.insert(
-		Variables.end(),
+	Variables.insert(Variables.end(),
 		{{"SKARVEL_NETWORK_PROBE", "1"}, {"SKARVEL_TEST_USERNAME", " alice "}, {"SKARVEL_TEST_PASSWORD", Password.ToUtf8()}});
 	const FClientResult Run = Client.Run(Variables, 3);
 	const TSharedPtr<FJsonObject> Saved = SavedProfile();

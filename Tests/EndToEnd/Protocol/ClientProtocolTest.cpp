@@ -24,8 +24,8 @@ std::string ShippedContentId()
 	return Receipt.is_discarded() ? std::string() : Receipt["files"]["game.json"]["sha256"].get<std::string>();
 }
 
-constexpr char ClosedAfterUpdateRequired[] =
-	"SKARVEL_SOCKET_CLOSED code=1008 bJoined=0 zurueckgewiesen=Server hat Verbindung abgewiesen: update_required";
+constexpr char ClosedAfterUpdateRequired[]
+	= "SKARVEL_SOCKET_CLOSED code=1008 bJoined=0 zurueckgewiesen=Server hat Verbindung abgewiesen: update_required";
 
 // One test's local server on a free port, with a known session token and a
 // fast tick, and the client program's runs in one folder.
@@ -86,8 +86,9 @@ TEST_F(FClientProtocolTest, JoinsWithItsHelloPlaysOnSnapshotsAndClosesWith1000At
 
 	const std::vector<FJson> Hellos = RecordedOf("hello");
 	ASSERT_EQ(Hellos.size(), 1u);
-	EXPECT_EQ(Hellos[0]["raw"].get<std::string>(), "{\n\t\"type\": \"hello\",\n\t\"protocol\": \"skarvel-json-1\",\n\t\"content\": \"" +
-		ShippedContentId() + "\",\n\t\"token\": \"" + Token + "\",\n\t\"hero\": \"warrior\"\n}");
+	EXPECT_EQ(Hellos[0]["raw"].get<std::string>(),
+		"{\n\t\"type\": \"hello\",\n\t\"protocol\": \"skarvel-json-1\",\n\t\"content\": \"" + ShippedContentId()
+			+ "\",\n\t\"token\": \"" + Token + "\",\n\t\"hero\": \"warrior\"\n}");
 	const std::vector<FJson> Closed = AwaitRecorded("closed");
 	ASSERT_EQ(Closed.size(), 1u);
 	EXPECT_EQ(Closed[0]["code"], 1000);
@@ -99,7 +100,8 @@ TEST_F(FClientProtocolTest, UpdateRequiredIsForcedOnlyWithTheProfileOn)
 
 	// A foreign API address without a test profile root switches the profile off.
 	FClientResult Client = Program.Run({{"SKARVEL_WS_URL", ServerAddress()}, {"SKARVEL_SESSION_TOKEN", Token},
-		{"SKARVEL_API_URL", "http://127.0.0.1:" + std::to_string(Server.Port())}}, 1.0);
+										   {"SKARVEL_API_URL", "http://127.0.0.1:" + std::to_string(Server.Port())}},
+		1.0);
 	ASSERT_EQ(Client.ExitStatus, 0) << Client.Log;
 	EXPECT_TRUE(Client.Logged("SKARVEL_SERVER_REJECTED code=update_required")) << Client.Log;
 	EXPECT_TRUE(Client.Logged(ClosedAfterUpdateRequired)) << Client.Log;

@@ -83,8 +83,8 @@ void FClientRun::PlantProfile(const std::string& Json) const
 
 FClientResult FClientRun::Run(const FClientVariables& Variables, double Seconds, const std::vector<std::string>& Switches) const
 {
-	std::vector<std::string> Arguments = {VELMORA_CLIENT_PROGRAM, "-VelmoraHeadless", "-VelmoraMaxFPS=60",
-		"-VelmoraSeconds=" + std::to_string(Seconds)};
+	std::vector<std::string> Arguments
+		= {VELMORA_CLIENT_PROGRAM, "-VelmoraHeadless", "-VelmoraMaxFPS=60", "-VelmoraSeconds=" + std::to_string(Seconds)};
 	Arguments.insert(Arguments.end(), Switches.begin(), Switches.end());
 	FChildSetup Setup;
 	Setup.Environment = ChildEnvironment(Root() + "/home", Variables);
@@ -93,7 +93,8 @@ FClientResult FClientRun::Run(const FClientVariables& Variables, double Seconds,
 
 	FClientResult Result;
 	const auto Deadline = std::chrono::duration<double>(Seconds + GraceSeconds);
-	Result.ExitStatus = WaitForChild(StartChild(Arguments, Setup), std::chrono::duration_cast<std::chrono::milliseconds>(Deadline));
+	Result.ExitStatus
+		= WaitForChild(StartChild(Arguments, Setup), std::chrono::duration_cast<std::chrono::milliseconds>(Deadline));
 	Result.Log = ReadFile(Setup.OutputFile);
 	return Result;
 }

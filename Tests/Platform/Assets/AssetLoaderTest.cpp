@@ -134,8 +134,8 @@ TEST_F(AssetLoaderTest, ManifestAssetsCarryTheirDescription)
 
 TEST_F(AssetLoaderTest, TheEngineShapesAndTheirMaterialAreBuiltIn)
 {
-	UMaterialInterface* Material =
-		LoadObject<UMaterialInterface>(nullptr, TEXT("/Engine/BasicShapes/BasicShapeMaterial.BasicShapeMaterial"));
+	UMaterialInterface* Material
+		= LoadObject<UMaterialInterface>(nullptr, TEXT("/Engine/BasicShapes/BasicShapeMaterial.BasicShapeMaterial"));
 	ASSERT_NE(Material, nullptr);
 	EXPECT_TRUE(Material->IsA<UMaterial>());
 	FLinearColor Color;

@@ -83,12 +83,11 @@ TEST_F(AssetManifestTest, HeroBodiesAndTheirClips)
 		const TCHAR* Mesh;
 		const TCHAR* Attack;
 	} Classic[] = {{TEXT("Wizard"), TEXT("Wizard_001"), TEXT("Spell1")},
-				   {TEXT("Warrior"), TEXT("Warrior_Body"), TEXT("Sword_Attack")},
-				   {TEXT("Ranger"), TEXT("Ranger"), TEXT("Bow_Shoot")}};
+		{TEXT("Warrior"), TEXT("Warrior_Body"), TEXT("Sword_Attack")}, {TEXT("Ranger"), TEXT("Ranger"), TEXT("Bow_Shoot")}};
 	for (const auto& Hero : Classic)
 	{
-		const FString Folder =
-			FString(TEXT("/Game/Art/Heroes/")) + Hero.Model + TEXT("/") + Hero.Model + TEXT("/SkeletalMeshes/");
+		const FString Folder
+			= FString(TEXT("/Game/Art/Heroes/")) + Hero.Model + TEXT("/") + Hero.Model + TEXT("/SkeletalMeshes/");
 		const USkeletalMesh* Body = ExpectSkeletalMesh(ObjectPath(Folder, Hero.Mesh));
 		ExpectClips(Body, Folder + Hero.Model, {TEXT("Idle"), TEXT("Run"), Hero.Attack});
 	}
@@ -104,8 +103,8 @@ TEST_F(AssetManifestTest, HeroBodiesAndTheirClips)
 	}
 	const FString Warrior = TEXT("/Game/Art/Meshy/WarriorPlayer/");
 	ExpectClips(LoadObject<USkeletalMesh>(nullptr, *ObjectPath(Warrior, TEXT("WarriorPlayer"))), Warrior,
-				{TEXT("Idle"), TEXT("Walk"), TEXT("Run"), TEXT("Attack"), TEXT("HeavyAttack"), TEXT("Dodge"), TEXT("Jump"),
-				 TEXT("Skill")});
+		{TEXT("Idle"), TEXT("Walk"), TEXT("Run"), TEXT("Attack"), TEXT("HeavyAttack"), TEXT("Dodge"), TEXT("Jump"),
+			TEXT("Skill")});
 	// The attack windows start this far into the clips and show this much of them.
 	EXPECT_GE(ClipLength(ObjectPath(Warrior, TEXT("Attack"))), 0.75f + 0.8f);
 	EXPECT_GE(ClipLength(ObjectPath(TEXT("/Game/Art/Meshy/ElfRanger/"), TEXT("Attack"))), 2.4f + 2.0f);
@@ -128,8 +127,8 @@ TEST_F(AssetManifestTest, EnemiesWithTheirClipsAndWeapons)
 	};
 	for (const auto& Enemy : Enemies)
 	{
-		const FString Folder =
-			FString(TEXT("/Game/Art/Enemies/")) + Enemy.Model + TEXT("/") + Enemy.Model + TEXT("/SkeletalMeshes/");
+		const FString Folder
+			= FString(TEXT("/Game/Art/Enemies/")) + Enemy.Model + TEXT("/") + Enemy.Model + TEXT("/SkeletalMeshes/");
 		const USkeletalMesh* Body = ExpectSkeletalMesh(ObjectPath(Folder, Enemy.Mesh));
 		ExpectClips(Body, Folder + Enemy.Model, Enemy.Clips);
 		if (Enemy.Weapon) ExpectSkeletalMesh(ObjectPath(Folder, Enemy.Weapon));
@@ -152,8 +151,8 @@ TEST_F(AssetManifestTest, WeaponsHaveGripsForBothHands)
 		Paths.Add(ObjectPath(FString(TEXT("/Game/Art/Equipment/")) + Class + TEXT("/") + Name + TEXT("/SkeletalMeshes/"), Name));
 	}
 	// The folder keeps the kind's letter case as received; the name starts in upper case.
-	for (const TCHAR* Kind : {TEXT("mace"), TEXT("Mace"), TEXT("spear"), TEXT("greatsword"), TEXT("axe"), TEXT("wand"),
-							  TEXT("focus"), TEXT("shield")})
+	for (const TCHAR* Kind :
+		{TEXT("mace"), TEXT("Mace"), TEXT("spear"), TEXT("greatsword"), TEXT("axe"), TEXT("wand"), TEXT("focus"), TEXT("shield")})
 	{
 		const FString Received(Kind);
 		const FString Name = Received.Left(1).ToUpper() + Received.RightChop(1) + TEXT("Weapon");

@@ -90,8 +90,8 @@ TEST_F(MeshComponentTest, ProceduralMeshBoundsEncloseTheVerticesOfEverySection)
 	UProceduralMeshComponent* Mesh = Add<UProceduralMeshComponent>();
 	Actor->SetActorLocation(FVector(1000, 0, 0));
 	const TArray<FVector> Quad = {FVector(-50, -50, 0), FVector(50, -50, 0), FVector(50, 50, 0), FVector(-50, 50, 5)};
-	const TArray<FLinearColor> Colors = {FLinearColor::White, FLinearColor::Red, FLinearColor(0.5f, 0.5f, 0.5f, 1),
-		FLinearColor::Black};
+	const TArray<FLinearColor> Colors
+		= {FLinearColor::White, FLinearColor::Red, FLinearColor(0.5f, 0.5f, 0.5f, 1), FLinearColor::Black};
 	Mesh->CreateMeshSection_LinearColor(0, Quad, {0, 2, 1, 0, 3, 2}, {}, {}, Colors, {}, false);
 	ExpectNear(FVector(1000, 0, 2.5), Mesh->Bounds.Origin);
 	ExpectNear(FVector(50, 50, 2.5), Mesh->Bounds.BoxExtent);

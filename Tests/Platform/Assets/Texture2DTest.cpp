@@ -64,13 +64,12 @@ TEST(Texture2DTest, RegionUpdatesWriteTheirPixelsIntoTheResource)
 	std::memcpy(Buffer, Source, sizeof(Source));
 	auto* Region = new FUpdateTextureRegion2D(2, 1, 1, 0, 5, 2);
 	bool bCleanedUp = false;
-	Texture->UpdateTextureRegions(0, 1, Region, 3 * 4, 4, Buffer,
-								  [&bCleanedUp](uint8* Data, const FUpdateTextureRegion2D* Regions)
-								  {
-									  delete[] Data;
-									  delete Regions;
-									  bCleanedUp = true;
-								  });
+	Texture->UpdateTextureRegions(
+		0, 1, Region, 3 * 4, 4, Buffer, [&bCleanedUp](uint8* Data, const FUpdateTextureRegion2D* Regions) {
+			delete[] Data;
+			delete Regions;
+			bCleanedUp = true;
+		});
 	EXPECT_TRUE(bCleanedUp);
 	EXPECT_GT(Resource->GetRevision(), Revision);
 	EXPECT_EQ(PixelAt(*Resource, 2, 1), FColor::Green);

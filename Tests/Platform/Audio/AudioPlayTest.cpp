@@ -30,7 +30,12 @@ TEST_F(AudioTest, TheVolumeScalesThePlay)
 		int16 Expected;
 	};
 	const FCase Cases[] = {
-		{1.f, 8000}, {0.5f, 4000}, {2.f, 16000}, {0.f, 0}, {-1.f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
+		{1.f, 8000},
+		{0.5f, 4000},
+		{2.f, 16000},
+		{0.f, 0},
+		{-1.f, 0},
+		{std::numeric_limits<float>::quiet_NaN(), 0},
 	};
 	USoundWaveProcedural* Wave = MakeWave(Constant(8000, 10));
 	int32 First = 0;

@@ -52,7 +52,8 @@ protected:
 	TArray<int16> MixSlice(int32 First, int32 Count) const
 	{
 		TArray<int16> Slice;
-		for (int32 Index = First; Index < First + Count && Index < Device.GetMix().Num(); ++Index) Slice.Add(Device.GetMix()[Index]);
+		for (int32 Index = First; Index < First + Count && Index < Device.GetMix().Num(); ++Index)
+			Slice.Add(Device.GetMix()[Index]);
 		return Slice;
 	}
 

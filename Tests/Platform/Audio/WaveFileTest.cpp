@@ -40,8 +40,8 @@ TEST_F(AudioTest, TheMixIsWrittenAsMono16BitPcmWithEverySample)
 	EXPECT_EQ(Tag(Bytes, 8), "WAVE");
 	EXPECT_EQ(Tag(Bytes, 12), "fmt ");
 	EXPECT_EQ(Read32(Bytes, 16), 16u);
-	EXPECT_EQ(Read16(Bytes, 20), 1);  // PCM
-	EXPECT_EQ(Read16(Bytes, 22), 1);  // mono
+	EXPECT_EQ(Read16(Bytes, 20), 1); // PCM
+	EXPECT_EQ(Read16(Bytes, 22), 1); // mono
 	EXPECT_EQ(Read32(Bytes, 24), 22050u);
 	EXPECT_EQ(Read32(Bytes, 28), 44100u);
 	EXPECT_EQ(Read16(Bytes, 32), 2);

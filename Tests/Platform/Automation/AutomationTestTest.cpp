@@ -24,7 +24,10 @@ namespace
 class FLocalCheck : public FAutomationTestBase
 {
 public:
-	explicit FLocalCheck(TFunction<bool(FAutomationTestBase&)> InBody) : FAutomationTestBase(TEXT("FLocalCheck"), false), Body(InBody) {}
+	explicit FLocalCheck(TFunction<bool(FAutomationTestBase&)> InBody)
+		: FAutomationTestBase(TEXT("FLocalCheck"), false), Body(InBody)
+	{
+	}
 	uint32 GetTestFlags() const override { return EAutomationTestFlags::EditorContext; }
 	FString GetBeautifiedTestName() const override { return TEXT("Platform.Automation.Local"); }
 	FString GetTestSourceFileName() const override { return FString(__FILE__); }

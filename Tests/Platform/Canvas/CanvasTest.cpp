@@ -60,7 +60,8 @@ TEST(Canvas, EveryDrawIsAnItemInOrderAndANewFrameStartsEmpty)
 	UCanvas* Canvas = NewCanvas();
 	Canvas->DrawTile(FLinearColor(0.02f, 0.03f, 0.04f, 0.85f), 0, 0, 1000, 64);
 	Canvas->DrawLine(FVector2D(10, 20), FVector2D(30, 40), FLinearColor::Yellow, 2.5f);
-	Canvas->DrawTexture(nullptr, FVector2D(700, 142), FVector2D(220, 110), FVector2D(0, 0), FVector2D(1, 1), FLinearColor::White, BLEND_Opaque);
+	Canvas->DrawTexture(
+		nullptr, FVector2D(700, 142), FVector2D(220, 110), FVector2D(0, 0), FVector2D(1, 1), FLinearColor::White, BLEND_Opaque);
 	const TArray<FCanvasDrawItem>& Items = Canvas->GetDrawItems();
 	ASSERT_EQ(Items.Num(), 3);
 	EXPECT_EQ(Items[0].Kind, ECanvasDrawItemKind::Tile);
@@ -99,8 +100,8 @@ TEST(Canvas, ProjectionPutsWorldRightOnScreenRightAndClampsWhatIsBehind)
 	for (const FCase& Case : Cases)
 	{
 		const FVector Projected = Canvas->Project(Case.World);
-		EXPECT_TRUE(Projected.Equals(Case.Expected, 1e-9)) << Case.World.X << "," << Case.World.Y << "," << Case.World.Z << " gave "
-														   << Projected.X << "," << Projected.Y << "," << Projected.Z;
+		EXPECT_TRUE(Projected.Equals(Case.Expected, 1e-9)) << Case.World.X << "," << Case.World.Y << "," << Case.World.Z
+														   << " gave " << Projected.X << "," << Projected.Y << "," << Projected.Z;
 	}
 	EXPECT_DOUBLE_EQ(Canvas->Project(FVector(-1000, 400, 0), false).Z, -1000) << "unclamped the depth stays";
 

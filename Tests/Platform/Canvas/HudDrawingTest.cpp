@@ -41,9 +41,7 @@ protected:
 };
 } // namespace
 
-IMPLEMENT_VELMORA_CLASS(ADrawingHUD, "/Script/VelmoraTests")
-{
-}
+IMPLEMENT_VELMORA_CLASS(ADrawingHUD, "/Script/VelmoraTests") {}
 
 TEST_F(FHudDrawingTest, TheHudDrawsThroughItsCanvasSeenFromTheViewCamera)
 {

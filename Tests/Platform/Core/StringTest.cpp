@@ -96,7 +96,9 @@ TEST(String, Utf8EdgesRefuseInvalidInputAndRepairLoneSurrogates)
 	EXPECT_EQ(Out.ToUtf8(), "G\xC3\xA4ste \xF0\x9F\x98\x80");
 
 	const TCHAR Lone[] = {u'a', TCHAR(0xD800), u'b', 0};
-	EXPECT_EQ(FString(Lone).ToUtf8(), "a\xEF\xBF\xBD" "b");
+	EXPECT_EQ(FString(Lone).ToUtf8(),
+		"a\xEF\xBF\xBD"
+		"b");
 }
 
 TEST(String, NumbersReadAndWrite)

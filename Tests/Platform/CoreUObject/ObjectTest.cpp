@@ -74,13 +74,9 @@ IMPLEMENT_VELMORA_CLASS(UTestDerivedThing, "/Script/VelmoraTests")
 	VELMORA_PROPERTY(bFlag, Public);
 }
 
-IMPLEMENT_VELMORA_CLASS(UTestInitialized, "/Script/VelmoraTests")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UTestInitialized, "/Script/VelmoraTests") {}
 
-IMPLEMENT_VELMORA_CLASS(UTestAbstract, "/Script/VelmoraTests")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UTestAbstract, "/Script/VelmoraTests") {}
 
 TEST(ClassRegistry, FindsClassesByRegisteredNameIgnoringCase)
 {

@@ -39,9 +39,7 @@ protected:
 };
 } // namespace
 
-IMPLEMENT_VELMORA_CLASS(ACanvasHUD, "/Script/VelmoraTests")
-{
-}
+IMPLEMENT_VELMORA_CLASS(ACanvasHUD, "/Script/VelmoraTests") {}
 
 TEST_F(GameFrameworkTest, TheSessionIsReachableFromTheWorld)
 {

@@ -52,9 +52,7 @@ protected:
 };
 } // namespace
 
-IMPLEMENT_VELMORA_CLASS(UTestHandComponent, "/Script/VelmoraTests")
-{
-}
+IMPLEMENT_VELMORA_CLASS(UTestHandComponent, "/Script/VelmoraTests") {}
 
 TEST_F(SceneComponentTest, ChildrenFollowTheirParentInWorldSpace)
 {
@@ -185,11 +183,12 @@ TEST_F(SceneComponentTest, ComponentsAreFoundInCreationOrderAndLeaveWhenDestroye
 TEST_F(SceneComponentTest, ComponentsRegisteredDuringPlayBeginPlayAtOnce)
 {
 	Add<UTestHandComponent>(TEXT("Before"), Actor->Root);
-	UTestHandComponent* Unregistered = NewObject<UTestHandComponent>(Actor, UTestHandComponent::StaticClass(), TEXT("Unregistered"));
+	UTestHandComponent* Unregistered
+		= NewObject<UTestHandComponent>(Actor, UTestHandComponent::StaticClass(), TEXT("Unregistered"));
 	World->BeginPlay();
 	Add<UTestHandComponent>(TEXT("During"), Actor->Root);
-	EXPECT_EQ(FJournal::Lines(), (std::vector<std::string>{"Component BeginPlay Before", "BeginPlay " + Actor->Label(),
-									 "Component BeginPlay During"}));
+	EXPECT_EQ(FJournal::Lines(),
+		(std::vector<std::string>{"Component BeginPlay Before", "BeginPlay " + Actor->Label(), "Component BeginPlay During"}));
 	EXPECT_FALSE(Unregistered->HasBegunPlay());
 }
 

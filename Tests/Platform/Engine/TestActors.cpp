@@ -12,9 +12,7 @@ IMPLEMENT_VELMORA_CLASS(ARecordingActor, "/Script/VelmoraTests")
 	VELMORA_PROPERTY(Partner, Public);
 }
 
-IMPLEMENT_VELMORA_CLASS(ASelfDestroyingActor, "/Script/VelmoraTests")
-{
-}
+IMPLEMENT_VELMORA_CLASS(ASelfDestroyingActor, "/Script/VelmoraTests") {}
 
 ARecordingActor::ARecordingActor()
 {

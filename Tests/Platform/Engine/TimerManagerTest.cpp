@@ -43,7 +43,8 @@ TEST(TimerManager, FiresAtRateWithFirstDelayAndLoop)
 		{"looping at the rate", 0.375f, true, -1.f, {3, 6, 9}},
 		{"first delay, then the rate", 0.625f, true, 0.25f, {2, 7}},
 		{"a first delay of zero fires on the next tick", 1.0f, false, 0.f, {1}},
-		{"a frame over several periods calls once per period", 0.0625f, true, -1.f, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10}},
+		{"a frame over several periods calls once per period", 0.0625f, true, -1.f,
+			{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -81,12 +82,15 @@ TEST(TimerManager, CallbacksMaySetAndClearTimersIncludingTheirOwn)
 	FTimerHandle Added;
 	int32 OwnCalls = 0;
 	Clock.Timers.SetTimer(Other, Clock.Recorder(), 0.125f, true, 0.1875f);
-	Clock.Timers.SetTimer(Own, [&] {
-		++OwnCalls;
-		Clock.Timers.ClearTimer(Own);
-		Clock.Timers.ClearTimer(Other);
-		Clock.Timers.SetTimer(Added, Clock.Recorder(), 0.125f, false);
-	}, 0.125f, true);
+	Clock.Timers.SetTimer(
+		Own,
+		[&] {
+			++OwnCalls;
+			Clock.Timers.ClearTimer(Own);
+			Clock.Timers.ClearTimer(Other);
+			Clock.Timers.SetTimer(Added, Clock.Recorder(), 0.125f, false);
+		},
+		0.125f, true);
 
 	Clock.Run(4, 0.125f);
 	EXPECT_EQ(OwnCalls, 1);

@@ -164,8 +164,8 @@ TEST_F(WorldTest, EndOfWorldRunsEveryEndPlayBeforeFreeingAnything)
 
 	World->DestroyWorld();
 	World = nullptr;
-	EXPECT_EQ(FJournal::Lines(),
-		(FLines{"EndPlay First Quit", "EndPlay Second Quit", "Partner readable", "EndPlay Third Destroyed"}));
+	EXPECT_EQ(
+		FJournal::Lines(), (FLines{"EndPlay First Quit", "EndPlay Second Quit", "Partner readable", "EndPlay Third Destroyed"}));
 	EXPECT_EQ(WeakFirst.Get(), nullptr);
 }
 

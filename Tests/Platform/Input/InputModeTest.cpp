@@ -44,9 +44,9 @@ TEST_F(FInputModeTest, GameAndUiFocusesTheGivenWidgetOrTheViewportAndTheCursorSh
 
 	// As the game hands the input back after its login form.
 	Controller->SetInputMode(FInputModeGameAndUI()
-			.SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
-			.SetHideCursorDuringCapture(false)
-			.SetWidgetToFocus(Viewport->GetGameViewportWidget()));
+								 .SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock)
+								 .SetHideCursorDuringCapture(false)
+								 .SetWidgetToFocus(Viewport->GetGameViewportWidget()));
 	Controller->SetShowMouseCursor(true);
 	EXPECT_EQ(App().GetInputRoutingMode(), EInputRoutingMode::GameAndUI);
 	EXPECT_TRUE(Viewport->GetGameViewportWidget()->HasKeyboardFocus());

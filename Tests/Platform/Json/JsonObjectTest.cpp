@@ -96,12 +96,14 @@ TEST(JsonObject, ManyFieldsStayFoundThroughChanges)
 		EXPECT_EQ(Object->GetNumberField(TEXT("EXTRA")), -1);
 		EXPECT_EQ(Object->Values.Num(), 27);
 	}
-	EXPECT_EQ(Condensed(Parsed), Condensed(Built.ToSharedPtr()).Replace(TEXT("Key7\""), TEXT("KEY7\""), ESearchCase::CaseSensitive));
+	EXPECT_EQ(
+		Condensed(Parsed), Condensed(Built.ToSharedPtr()).Replace(TEXT("Key7\""), TEXT("KEY7\""), ESearchCase::CaseSensitive));
 }
 
 TEST(JsonObject, MissingOrMistypedFieldsGiveDefaults)
 {
-	const TSharedPtr<FJsonObject> Object = ParseObject(TEXT("{\"n\":17,\"t\":\"2.5\",\"b\":true,\"o\":{},\"a\":[1,\"x\",false],\"z\":null}"));
+	const TSharedPtr<FJsonObject> Object
+		= ParseObject(TEXT("{\"n\":17,\"t\":\"2.5\",\"b\":true,\"o\":{},\"a\":[1,\"x\",false],\"z\":null}"));
 	ASSERT_TRUE(Object);
 	EXPECT_EQ(Object->GetStringField(TEXT("n")), FString(TEXT("17")));
 	EXPECT_EQ(Object->GetNumberField(TEXT("t")), 2.5);
@@ -149,7 +151,8 @@ TEST(JsonObject, HandedOutValuesOutliveTheirDocument)
 	TArray<TSharedPtr<FJsonValue>> Items;
 	TSharedPtr<FJsonValue> FromIteration;
 	{
-		const TSharedPtr<FJsonObject> Root = ParseObject(TEXT("{\"self\":{\"name\":\"Brünhild\"},\"items\":[{\"uid\":\"itm-1\"},\"Schädel\"]}"));
+		const TSharedPtr<FJsonObject> Root
+			= ParseObject(TEXT("{\"self\":{\"name\":\"Brünhild\"},\"items\":[{\"uid\":\"itm-1\"},\"Schädel\"]}"));
 		ASSERT_TRUE(Root);
 		Self = Root->GetObjectField(TEXT("self"));
 		Items = Root->GetArrayField(TEXT("items"));
@@ -177,8 +180,9 @@ TEST(JsonObject, ParsedObjectsCanBeChanged)
 		Root->SetObjectField(TEXT("copy"), State);
 		Root->SetField(TEXT("where"), State->TryGetField(TEXT("pos")));
 		Root->RemoveField(TEXT("seq"));
-		EXPECT_EQ(Condensed(Root), FString(TEXT("{\"state\":{\"HP\":6,\"pos\":[1,2],\"name\":\"Aldric\"},"
-												"\"copy\":{\"HP\":6,\"pos\":[1,2],\"name\":\"Aldric\"},\"where\":[1,2]}")));
+		EXPECT_EQ(Condensed(Root),
+			FString(TEXT("{\"state\":{\"HP\":6,\"pos\":[1,2],\"name\":\"Aldric\"},"
+						 "\"copy\":{\"HP\":6,\"pos\":[1,2],\"name\":\"Aldric\"},\"where\":[1,2]}")));
 		Message->SetObjectField(TEXT("data"), State);
 	}
 	// The message still holds a part of the document, so it lives; then it is freed.
@@ -195,7 +199,8 @@ TEST(JsonObject, PartsSetBackIntoTheirDocumentDoNotKeepItAlive)
 {
 	TWeakPtr<FJsonObject> Document;
 	{
-		const TSharedPtr<FJsonObject> Profile = ParseObject(TEXT("{\"seen_hints\":[\"a\"],\"belegung\":{\"ausweichen\":\"SpaceBar\"}}"));
+		const TSharedPtr<FJsonObject> Profile
+			= ParseObject(TEXT("{\"seen_hints\":[\"a\"],\"belegung\":{\"ausweichen\":\"SpaceBar\"}}"));
 		ASSERT_TRUE(Profile);
 		Document = Profile;
 		TArray<TSharedPtr<FJsonValue>> Hints = Profile->GetArrayField(TEXT("seen_hints"));

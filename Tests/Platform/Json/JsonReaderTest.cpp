@@ -84,11 +84,11 @@ TEST(JsonReader, RefusesInvalidUtf8AtTheByteEdge)
 {
 	const char* const Cases[] = {
 		"\"\xFF\"",
-		"\"\xC0\xAF\"",             // overlong '/'
-		"\"\xED\xA0\x80\"",         // an encoded surrogate
-		"\"\xF4\x90\x80\x80\"",     // beyond U+10FFFF
-		"\"\xE2\x82\"",             // cut short
-		"{\"k\xE4y\":1}",          // Latin-1 in a key
+		"\"\xC0\xAF\"",         // overlong '/'
+		"\"\xED\xA0\x80\"",     // an encoded surrogate
+		"\"\xF4\x90\x80\x80\"", // beyond U+10FFFF
+		"\"\xE2\x82\"",         // cut short
+		"{\"k\xE4y\":1}",       // Latin-1 in a key
 	};
 	for (const char* Case : Cases)
 	{

@@ -16,7 +16,7 @@ struct FConversionCase
 {
 	const char* Name;
 	TSharedPtr<FJsonValue> Value;
-	const TCHAR* Text;    // nullptr: the text read gives the default
+	const TCHAR* Text; // nullptr: the text read gives the default
 	bool bHasNumber;
 	double Number;
 	bool bHasBool;
@@ -136,7 +136,8 @@ TEST(JsonValue, ContainerReadsGiveEmptyDefaults)
 	EXPECT_FALSE(MakeShared<FJsonValueObject>(nullptr)->AsObject().IsValid());
 	EXPECT_TRUE(MakeShared<FJsonValueNull>()->IsNull());
 	// A null element is kept as JSON null, never as a null pointer.
-	const TArray<TSharedPtr<FJsonValue>> Elements = MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{nullptr})->AsArray();
+	const TArray<TSharedPtr<FJsonValue>> Elements
+		= MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{nullptr})->AsArray();
 	ASSERT_EQ(Elements.Num(), 1);
 	EXPECT_TRUE(Elements[0]->IsNull());
 }

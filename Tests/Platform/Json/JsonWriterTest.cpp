@@ -25,8 +25,9 @@ TSharedPtr<FJsonObject> SmallObject()
 	Object->SetNumberField(TEXT("ratio"), 2.5);
 	Object->SetNumberField(TEXT("big"), 1e300);
 	Object->SetNumberField(TEXT("bad"), std::numeric_limits<double>::quiet_NaN());
-	Object->SetArrayField(TEXT("list"), {MakeShared<FJsonValueNumber>(1), MakeShared<FJsonValueString>(TEXT("x")),
-		MakeShared<FJsonValueBoolean>(true), MakeShared<FJsonValueNull>(), MakeShared<FJsonValueObject>(MakeShared<FJsonObject>())});
+	Object->SetArrayField(TEXT("list"),
+		{MakeShared<FJsonValueNumber>(1), MakeShared<FJsonValueString>(TEXT("x")), MakeShared<FJsonValueBoolean>(true),
+			MakeShared<FJsonValueNull>(), MakeShared<FJsonValueObject>(MakeShared<FJsonObject>())});
 	Object->SetObjectField(TEXT("inner"), Inner);
 	return Object;
 }
@@ -41,35 +42,34 @@ FString Pretty(const TSharedPtr<FJsonObject>& Object)
 
 TEST(JsonWriter, PrettyFormIsExact)
 {
-	const FString Expected = TEXT(
-		"{\n"
-		"\t\"name\": \"Sa\\\"g\\\\a\\n\\t/ü\",\n"
-		"\t\"count\": 17,\n"
-		"\t\"ratio\": 2.5,\n"
-		"\t\"big\": 1e+300,\n"
-		"\t\"bad\": null,\n"
-		"\t\"list\": [\n"
-		"\t\t1,\n"
-		"\t\t\"x\",\n"
-		"\t\ttrue,\n"
-		"\t\tnull,\n"
-		"\t\t{}\n"
-		"\t],\n"
-		"\t\"inner\": {\n"
-		"\t\t\"deep\": [],\n"
-		"\t\t\"flag\": false\n"
-		"\t}\n"
-		"}");
+	const FString Expected = TEXT("{\n"
+								  "\t\"name\": \"Sa\\\"g\\\\a\\n\\t/ü\",\n"
+								  "\t\"count\": 17,\n"
+								  "\t\"ratio\": 2.5,\n"
+								  "\t\"big\": 1e+300,\n"
+								  "\t\"bad\": null,\n"
+								  "\t\"list\": [\n"
+								  "\t\t1,\n"
+								  "\t\t\"x\",\n"
+								  "\t\ttrue,\n"
+								  "\t\tnull,\n"
+								  "\t\t{}\n"
+								  "\t],\n"
+								  "\t\"inner\": {\n"
+								  "\t\t\"deep\": [],\n"
+								  "\t\t\"flag\": false\n"
+								  "\t}\n"
+								  "}");
 	EXPECT_TRUE(Pretty(SmallObject()).Equals(Expected, ESearchCase::CaseSensitive)) << Pretty(SmallObject());
 	EXPECT_TRUE(Pretty(MakeShared<FJsonObject>()).Equals(TEXT("{}")));
 }
 
 TEST(JsonWriter, CondensedFormIsExact)
 {
-	EXPECT_TRUE(Condensed(SmallObject()).Equals(
-		TEXT("{\"name\":\"Sa\\\"g\\\\a\\n\\t/ü\",\"count\":17,\"ratio\":2.5,\"big\":1e+300,\"bad\":null,"
-			 "\"list\":[1,\"x\",true,null,{}],\"inner\":{\"deep\":[],\"flag\":false}}"),
-		ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Condensed(SmallObject())
+					.Equals(TEXT("{\"name\":\"Sa\\\"g\\\\a\\n\\t/ü\",\"count\":17,\"ratio\":2.5,\"big\":1e+300,\"bad\":null,"
+								 "\"list\":[1,\"x\",true,null,{}],\"inner\":{\"deep\":[],\"flag\":false}}"),
+						ESearchCase::CaseSensitive));
 }
 
 TEST(JsonWriter, EscapesOnlyWhatMustBeEscaped)

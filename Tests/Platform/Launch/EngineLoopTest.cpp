@@ -36,7 +36,8 @@ TEST(EngineLoop, StartBuildsTheSessionBeforePlayBegins)
 	FTestGame::Reset();
 	FEngineLoop Loop(FixedStep(0.125), MakeUnique<FNullPresenter>());
 	Loop.Init(ATestGameMode::StaticClass());
-	EXPECT_EQ(FTestGame::Journal(), (FLines{"BeginPlay GameMode ready=1", "BeginPlay A", "Spawned A", "BeginPlay B", "Spawned B"}));
+	EXPECT_EQ(
+		FTestGame::Journal(), (FLines{"BeginPlay GameMode ready=1", "BeginPlay A", "Spawned A", "BeginPlay B", "Spawned B"}));
 	EXPECT_TRUE(Cast<ATestGameMode>(Loop.GetWorld()->GetAuthGameMode()));
 	EXPECT_EQ(Loop.Exit(), 0);
 }
@@ -53,8 +54,9 @@ TEST(EngineLoop, AFrameRunsEventsTasksWorldHudAndPresentInThatOrder)
 	FTestGame::Journal().clear();
 
 	Loop.Tick();
-	EXPECT_EQ(FTestGame::Journal(), (FLines{"PumpEvents", "Task", "Timer", "Tick GameMode", "Tick A", "Tick B", "Tick Short",
-									 "EndPlay Short", "DrawHUD 640x360", "Present"}));
+	EXPECT_EQ(FTestGame::Journal(),
+		(FLines{"PumpEvents", "Task", "Timer", "Tick GameMode", "Tick A", "Tick B", "Tick Short", "EndPlay Short",
+			"DrawHUD 640x360", "Present"}));
 	EXPECT_DOUBLE_EQ(Loop.GetWorld()->GetTimeSeconds(), 0.125);
 	Loop.Exit();
 }

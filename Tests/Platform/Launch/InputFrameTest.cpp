@@ -32,15 +32,13 @@ public:
 	{
 		Super::Tick(DeltaSeconds);
 		const APlayerController* Controller = GetWorld()->GetFirstPlayerController();
-		FTestGame::Add("down=" + std::to_string(Controller->IsInputKeyDown(EKeys::SpaceBar)) +
-			" pressed=" + std::to_string(Controller->WasInputKeyJustPressed(EKeys::SpaceBar)));
+		FTestGame::Add("down=" + std::to_string(Controller->IsInputKeyDown(EKeys::SpaceBar))
+			+ " pressed=" + std::to_string(Controller->WasInputKeyJustPressed(EKeys::SpaceBar)));
 	}
 };
 } // namespace
 
-IMPLEMENT_VELMORA_CLASS(AKeyReader, "/Script/VelmoraLaunchTests")
-{
-}
+IMPLEMENT_VELMORA_CLASS(AKeyReader, "/Script/VelmoraLaunchTests") {}
 
 TEST(EngineLoopInput, APressIsJustPressedInTheFrameItArrivesAndHeldAfterwards)
 {

@@ -104,8 +104,9 @@ TEST(GameConfig, ReadsTheGameModeFromTheGameSection)
 
 TEST(LaunchSettings, ReadsTheLaunchersSwitchesAndIgnoresBadValues)
 {
-	const FLaunchSettings Given = FLaunchSettings::FromCommandLine(
-		TEXT("-VelmoraFrames=12 -VelmoraSeconds=2.5 -VelmoraFixedStep=0.02 -VelmoraViewport=800x600 -VelmoraWindowed -VelmoraVerbose"));
+	const FLaunchSettings Given
+		= FLaunchSettings::FromCommandLine(TEXT("-VelmoraFrames=12 -VelmoraSeconds=2.5 -VelmoraFixedStep=0.02 "
+												"-VelmoraViewport=800x600 -VelmoraWindowed -VelmoraVerbose"));
 	EXPECT_EQ(Given.MaxFrames, 12);
 	EXPECT_DOUBLE_EQ(Given.MaxSeconds, 2.5);
 	EXPECT_DOUBLE_EQ(Given.FixedStep, 0.02);

@@ -39,17 +39,11 @@ std::string NameOf(const UObject* Object)
 
 IMPLEMENT_PRIMARY_GAME_MODULE(FTestGameModule, VelmoraLaunchTests, "VelmoraLaunchTests");
 
-IMPLEMENT_VELMORA_CLASS(ATestTicker, "/Script/VelmoraLaunchTests")
-{
-}
+IMPLEMENT_VELMORA_CLASS(ATestTicker, "/Script/VelmoraLaunchTests") {}
 
-IMPLEMENT_VELMORA_CLASS(ATestHUD, "/Script/VelmoraLaunchTests")
-{
-}
+IMPLEMENT_VELMORA_CLASS(ATestHUD, "/Script/VelmoraLaunchTests") {}
 
-IMPLEMENT_VELMORA_CLASS(ATestGameMode, "/Script/VelmoraLaunchTests")
-{
-}
+IMPLEMENT_VELMORA_CLASS(ATestGameMode, "/Script/VelmoraLaunchTests") {}
 
 ATestTicker::ATestTicker()
 {
@@ -101,7 +95,8 @@ void ATestGameMode::BeginPlay()
 		World->SpawnActor<ATestTicker>(Parameters);
 		FTestGame::Add(std::string("Spawned ") + FString(Name).ToUtf8());
 	}
-	World->GetTimerManager().SetTimer(Timer, [] { FTestGame::Add("Timer"); }, 0.125f, true);
+	World->GetTimerManager().SetTimer(
+		Timer, [] { FTestGame::Add("Timer"); }, 0.125f, true);
 }
 
 void ATestGameMode::Tick(float DeltaSeconds)

@@ -58,7 +58,13 @@ TEST(MathColor, SrgbToLinearUsesTheStandardTransferFunction)
 	};
 	// Reference values of the IEC 61966-2-1 curve; 10 lies on its linear segment.
 	const FCase Cases[] = {
-		{0, 0.0f}, {10, 0.00303527f}, {11, 0.00334654f}, {85, 0.0908417f}, {128, 0.2158605f}, {188, 0.5028865f}, {255, 1.0f},
+		{0, 0.0f},
+		{10, 0.00303527f},
+		{11, 0.00334654f},
+		{85, 0.0908417f},
+		{128, 0.2158605f},
+		{188, 0.5028865f},
+		{255, 1.0f},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -64,8 +64,16 @@ TEST(MathRounding, SaturatingConversionsAreNeverUndefined)
 		int32 Expected;
 	};
 	const FCase32 Cases32[] = {
-		{NaN, 0}, {Inf, Int32Max}, {-Inf, Int32Min}, {2147483647.9, Int32Max}, {2147483648.0, Int32Max},
-		{-2147483648.9, Int32Min}, {-2147483647.5, -2147483647}, {3.99, 3}, {-3.99, -3}, {TwoTo63, Int32Max},
+		{NaN, 0},
+		{Inf, Int32Max},
+		{-Inf, Int32Min},
+		{2147483647.9, Int32Max},
+		{2147483648.0, Int32Max},
+		{-2147483648.9, Int32Min},
+		{-2147483647.5, -2147483647},
+		{3.99, 3},
+		{-3.99, -3},
+		{TwoTo63, Int32Max},
 	};
 	for (const FCase32& Case : Cases32)
 	{
@@ -78,8 +86,14 @@ TEST(MathRounding, SaturatingConversionsAreNeverUndefined)
 		int64 Expected;
 	};
 	const FCase64 Cases64[] = {
-		{NaN, 0}, {Inf, Int64Max}, {-Inf, Int64Min}, {TwoTo63, Int64Max}, {-TwoTo63, Int64Min},
-		{TwoTo63 - 1024.0, 9223372036854774784LL}, {-1e300, Int64Min}, {-7.9, -7},
+		{NaN, 0},
+		{Inf, Int64Max},
+		{-Inf, Int64Min},
+		{TwoTo63, Int64Max},
+		{-TwoTo63, Int64Min},
+		{TwoTo63 - 1024.0, 9223372036854774784LL},
+		{-1e300, Int64Min},
+		{-7.9, -7},
 	};
 	for (const FCase64& Case : Cases64)
 	{
@@ -96,8 +110,14 @@ TEST(MathRounding, TryTruncRefusesWhatDoesNotFit)
 		int64 Expected;
 	};
 	const FCase Cases32[] = {
-		{NaN, false, 0}, {Inf, false, 0}, {2147483648.0, false, 0}, {-2147483649.0, false, 0},
-		{2147483647.9, true, Int32Max}, {-2147483648.9, true, Int32Min}, {-0.9, true, 0}, {42.7, true, 42},
+		{NaN, false, 0},
+		{Inf, false, 0},
+		{2147483648.0, false, 0},
+		{-2147483649.0, false, 0},
+		{2147483647.9, true, Int32Max},
+		{-2147483648.9, true, Int32Min},
+		{-0.9, true, 0},
+		{42.7, true, 42},
 	};
 	for (const FCase& Case : Cases32)
 	{
@@ -106,8 +126,12 @@ TEST(MathRounding, TryTruncRefusesWhatDoesNotFit)
 		EXPECT_EQ(Out, Case.bFits ? Case.Expected : 77) << Case.Value;
 	}
 	const FCase Cases64[] = {
-		{NaN, false, 0}, {TwoTo63, false, 0}, {-Inf, false, 0}, {-TwoTo63, true, Int64Min},
-		{TwoTo63 - 1024.0, true, 9223372036854774784LL}, {-5.5, true, -5},
+		{NaN, false, 0},
+		{TwoTo63, false, 0},
+		{-Inf, false, 0},
+		{-TwoTo63, true, Int64Min},
+		{TwoTo63 - 1024.0, true, 9223372036854774784LL},
+		{-5.5, true, -5},
 	};
 	for (const FCase& Case : Cases64)
 	{

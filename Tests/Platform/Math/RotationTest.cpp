@@ -16,8 +16,14 @@ void ExpectNear(const FVector& Got, const FVector& Expected, double Tolerance = 
 }
 
 const FRotator SampleRotators[] = {
-	FRotator(0, 0, 0), FRotator(0, 90, 0), FRotator(-48, 45, 0), FRotator(30, -120, 15), FRotator(-65, 155, -80),
-	FRotator(89, 10, 170), FRotator(0, 180, 90), FRotator(12, 400, -30),
+	FRotator(0, 0, 0),
+	FRotator(0, 90, 0),
+	FRotator(-48, 45, 0),
+	FRotator(30, -120, 15),
+	FRotator(-65, 155, -80),
+	FRotator(89, 10, 170),
+	FRotator(0, 180, 90),
+	FRotator(12, 400, -30),
 };
 const FVector SampleVectors[] = {FVector(1, 0, 0), FVector(0, 1, 0), FVector(0, 0, 1), FVector(3, -4, 12)};
 }

@@ -46,19 +46,19 @@ TEST(MiscBase64, EveryByteValueRoundTrips)
 TEST(MiscBase64, RefusesAnythingButTheCanonicalText)
 {
 	const TCHAR* Refused[] = {
-		TEXT("!!!!"),      // outside the alphabet
-		TEXT("Zm9v Yg=="), // blank
+		TEXT("!!!!"),       // outside the alphabet
+		TEXT("Zm9v Yg=="),  // blank
 		TEXT("Zm9v\nYg=="), // line break
-		TEXT("Zm9vYg"),    // padding missing
-		TEXT("Zm9vY"),     // length
-		TEXT("Zh=="),      // unused bits set (canonical: "Zg==")
-		TEXT("Zm9="),      // unused bits set (canonical: "Zm8=")
-		TEXT("Zg=a"),      // data after padding
-		TEXT("Z==="),      // too much padding
+		TEXT("Zm9vYg"),     // padding missing
+		TEXT("Zm9vY"),      // length
+		TEXT("Zh=="),       // unused bits set (canonical: "Zg==")
+		TEXT("Zm9="),       // unused bits set (canonical: "Zm8=")
+		TEXT("Zg=a"),       // data after padding
+		TEXT("Z==="),       // too much padding
 		TEXT("===="),
-		TEXT("Zg==Zm8="),  // padding inside
-		TEXT("Zm9v-_8="),  // URL alphabet
-		TEXT("Zm9vYgÄ="),  // beyond ASCII
+		TEXT("Zg==Zm8="), // padding inside
+		TEXT("Zm9v-_8="), // URL alphabet
+		TEXT("Zm9vYgÄ="), // beyond ASCII
 	};
 	for (const TCHAR* Text : Refused)
 	{

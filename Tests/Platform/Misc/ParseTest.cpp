@@ -93,8 +93,8 @@ TEST(MiscParse, SplitArgumentsGroupsQuotesAndEscapes)
 {
 	const TArray<FString> Words = FParse::SplitArguments(
 		TEXT("dgst  -c \"Print :CFBundleIdentifier\" \"\" a\\b \"x\\\\y\" \\\"q\\\" mid\"dle part\"end"));
-	const TArray<FString> Expected = {TEXT("dgst"), TEXT("-c"), TEXT("Print :CFBundleIdentifier"), TEXT(""),
-		TEXT("a\\b"), TEXT("x\\y"), TEXT("\"q\""), TEXT("middle partend")};
+	const TArray<FString> Expected = {TEXT("dgst"), TEXT("-c"), TEXT("Print :CFBundleIdentifier"), TEXT(""), TEXT("a\\b"),
+		TEXT("x\\y"), TEXT("\"q\""), TEXT("middle partend")};
 	ASSERT_EQ(Words.Num(), Expected.Num());
 	for (int32 Index = 0; Index < Words.Num(); ++Index)
 	{

@@ -34,8 +34,7 @@ FReply Exchange(const FString& Url, const FString& Verb, const TMap<FString, FSt
 	Request->SetContentAsString(Body);
 	Request->SetTimeout(15);
 	const TSharedRef<FReply> Reply = MakeShared<FReply>();
-	Request->OnProcessRequestComplete().BindLambda([Reply](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
-	{
+	Request->OnProcessRequestComplete().BindLambda([Reply](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected) {
 		Reply->bDone = true;
 		Reply->bConnected = bConnected;
 		Reply->Code = Response ? Response->GetResponseCode() : 0;
@@ -48,14 +47,16 @@ FReply Exchange(const FString& Url, const FString& Verb, const TMap<FString, FSt
 // A fresh account's session token.
 std::string Register(const FServerProcess& Server)
 {
-	const FReply Reply = Exchange(UrlOf(Server, "http", "/api/register"), TEXT("POST"), {{TEXT("Content-Type"), TEXT("application/json")}},
-		TEXT("{\n\t\"username\": \"Jürgen\",\n\t\"password\": \"geheim 1\"\n}"));
+	const FReply Reply
+		= Exchange(UrlOf(Server, "http", "/api/register"), TEXT("POST"), {{TEXT("Content-Type"), TEXT("application/json")}},
+			TEXT("{\n\t\"username\": \"Jürgen\",\n\t\"password\": \"geheim 1\"\n}"));
 	return Reply.Code == 200 && Reply.Body.contains("token") ? Reply.Body["token"].get<std::string>() : std::string();
 }
 
 FString Hello(const std::string& Protocol, const std::string& Token)
 {
-	const json Message = {{"type", "hello"}, {"protocol", Protocol}, {"content", std::string(64, 'a')}, {"token", Token}, {"hero", "warrior"}};
+	const json Message
+		= {{"type", "hello"}, {"protocol", Protocol}, {"content", std::string(64, 'a')}, {"token", Token}, {"hero", "warrior"}};
 	return FString(Message.dump(1, '\t'));
 }
 
@@ -72,7 +73,8 @@ struct FGameSocket
 		Socket->OnConnected().AddLambda([Raw, HelloText]() { Raw->Send(HelloText); });
 		Socket->OnMessage().AddLambda([Log](const FString& Text) { Log->push_back(json::parse(Text.ToUtf8(), nullptr, false)); });
 		Socket->OnConnectionError().AddLambda([End](const FString&) { End->push_back("error"); });
-		Socket->OnClosed().AddLambda([End](int32 Code, const FString&, bool bClean) { End->push_back(std::to_string(Code) + (bClean ? " clean" : "")); });
+		Socket->OnClosed().AddLambda(
+			[End](int32 Code, const FString&, bool bClean) { End->push_back(std::to_string(Code) + (bClean ? " clean" : "")); });
 		Socket->Connect();
 	}
 
@@ -89,10 +91,12 @@ TEST(NetGameServer, AccountRequestsArriveAsSentAndAreAnswered)
 	const std::string Token = Register(Server);
 	ASSERT_FALSE(Token.empty());
 
-	const FReply Account = Exchange(UrlOf(Server, "http", "/api/account"), TEXT("GET"), {{TEXT("Authorization"), FString(TEXT("Bearer ")) + FString(Token)}});
+	const FReply Account = Exchange(
+		UrlOf(Server, "http", "/api/account"), TEXT("GET"), {{TEXT("Authorization"), FString(TEXT("Bearer ")) + FString(Token)}});
 	EXPECT_EQ(Account.Code, 200);
 	EXPECT_EQ(Account.Body["account"]["username"], "Jürgen");
-	const FReply Expired = Exchange(UrlOf(Server, "http", "/api/account"), TEXT("GET"), {{TEXT("Authorization"), TEXT("Bearer unknown")}});
+	const FReply Expired
+		= Exchange(UrlOf(Server, "http", "/api/account"), TEXT("GET"), {{TEXT("Authorization"), TEXT("Bearer unknown")}});
 	EXPECT_TRUE(Expired.bConnected);
 	EXPECT_EQ(Expired.Code, 401);
 
@@ -101,7 +105,8 @@ TEST(NetGameServer, AccountRequestsArriveAsSentAndAreAnswered)
 	const json& First = Recorded.Body["recorded"][0];
 	EXPECT_EQ(First["target"], "/api/register");
 	EXPECT_EQ(First["body"], "{\n\t\"username\": \"Jürgen\",\n\t\"password\": \"geheim 1\"\n}");
-	EXPECT_NE(std::find(First["headers"].begin(), First["headers"].end(), json::array({"Content-Type", "application/json"})), First["headers"].end());
+	EXPECT_NE(std::find(First["headers"].begin(), First["headers"].end(), json::array({"Content-Type", "application/json"})),
+		First["headers"].end());
 }
 
 TEST(NetGameServer, AnOversizeSnapshotIsDroppedAndTheGameGoesOn)

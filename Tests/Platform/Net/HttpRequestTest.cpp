@@ -29,8 +29,7 @@ TSharedRef<IHttpRequest> MakeRequest(const FString& Url, const FString& Verb = T
 TSharedRef<FOutcome> Watch(IHttpRequest& Request)
 {
 	TSharedRef<FOutcome> Outcome = MakeShared<FOutcome>();
-	Request.OnProcessRequestComplete().BindLambda([Outcome](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
-	{
+	Request.OnProcessRequestComplete().BindLambda([Outcome](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected) {
 		++Outcome->Calls;
 		Outcome->bConnected = bConnected;
 		Outcome->Response = Response;
@@ -92,7 +91,8 @@ TEST(NetHttpRequest, RoundTripsCarryVerbHeadersAndBodyWithoutTheCallerKeepingThe
 		{TEXT("GET"), "/echo", TEXT(""), nullptr, 200,
 			"GET /echo\nX-Test: probe 1\nAuthorization: Bearer t0k3n\nContent-Type: \n\n"},
 		{TEXT("POST"), "/echo", TEXT("{\n\t\"username\": \"Jürgen\"\n}"), TEXT("application/json"), 200,
-			"POST /echo\nX-Test: probe 1\nAuthorization: Bearer t0k3n\nContent-Type: application/json\n\n{\n\t\"username\": \"Jürgen\"\n}"},
+			"POST /echo\nX-Test: probe 1\nAuthorization: Bearer t0k3n\nContent-Type: application/json\n\n{\n\t\"username\": "
+			"\"Jürgen\"\n}"},
 		{TEXT("POST"), "/echo?status=404", TEXT("x"), nullptr, 404,
 			"POST /echo?status=404\nX-Test: probe 1\nAuthorization: Bearer t0k3n\nContent-Type: \n\nx"},
 	};
@@ -109,16 +109,16 @@ TEST(NetHttpRequest, RoundTripsCarryVerbHeadersAndBodyWithoutTheCallerKeepingThe
 			if (Case.ContentType) Request->SetHeader(TEXT("Content-Type"), Case.ContentType);
 			Request->SetContentAsString(Case.Body);
 			Request->SetTimeout(15);
-			Request->OnProcessRequestComplete().BindLambda([&, Outcome](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected)
-			{
-				++Outcome->Calls;
-				Outcome->bConnected = bConnected;
-				Outcome->Response = Response;
-				KeptAuthorization = Done->GetHeader(TEXT("authorization"));
-				KeptBody = Done->GetContentAsString();
-				Done->SetHeader(TEXT("Authorization"), FString());
-				WipedAuthorization = Done->GetHeader(TEXT("Authorization"));
-			});
+			Request->OnProcessRequestComplete().BindLambda(
+				[&, Outcome](FHttpRequestPtr Done, FHttpResponsePtr Response, bool bConnected) {
+					++Outcome->Calls;
+					Outcome->bConnected = bConnected;
+					Outcome->Response = Response;
+					KeptAuthorization = Done->GetHeader(TEXT("authorization"));
+					KeptBody = Done->GetContentAsString();
+					Done->SetHeader(TEXT("Authorization"), FString());
+					WipedAuthorization = Done->GetHeader(TEXT("Authorization"));
+				});
 			ASSERT_TRUE(Request->ProcessRequest());
 		}
 		ASSERT_TRUE(Completes(Outcome));

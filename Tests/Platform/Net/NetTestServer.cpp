@@ -151,9 +151,8 @@ struct FNetTestServer::FImpl
 			if (Status > 0) Response.result(unsigned(Status));
 			Response.set("X-Reply", "done");
 			Response.body() = std::string(Request.method_string()) + " " + std::string(Target) + "\n"
-				+ "X-Test: " + std::string(Request["X-Test"]) + "\n"
-				+ "Authorization: " + std::string(Request["Authorization"]) + "\n"
-				+ "Content-Type: " + std::string(Request["Content-Type"]) + "\n\n" + Request.body();
+				+ "X-Test: " + std::string(Request["X-Test"]) + "\n" + "Authorization: " + std::string(Request["Authorization"])
+				+ "\n" + "Content-Type: " + std::string(Request["Content-Type"]) + "\n\n" + Request.body();
 		}
 		else if (StartsWith(Target, "/slow"))
 		{
@@ -227,14 +226,12 @@ struct FNetTestServer::FImpl
 	}
 };
 
-FNetTestServer::FNetTestServer()
-	: Impl(std::make_unique<FImpl>())
+FNetTestServer::FNetTestServer() : Impl(std::make_unique<FImpl>())
 {
 	Impl->Listen();
 }
 
-FNetTestServer::FNetTestServer(const FTls& Tls)
-	: Impl(std::make_unique<FImpl>())
+FNetTestServer::FNetTestServer(const FTls& Tls) : Impl(std::make_unique<FImpl>())
 {
 	Impl->Tls.emplace(ssl::context::tls_server);
 	Impl->Tls->use_certificate_chain_file(Tls.CertificateFile);

@@ -56,8 +56,7 @@ TEST_F(NetSecureTransport, HttpsTrustsTheTestCaAndChecksTheHostName)
 		int32 Calls = 0;
 		bool bConnected = false;
 		int32 Code = 0;
-		Request->OnProcessRequestComplete().BindLambda([&](FHttpRequestPtr, FHttpResponsePtr Response, bool bOk)
-		{
+		Request->OnProcessRequestComplete().BindLambda([&](FHttpRequestPtr, FHttpResponsePtr Response, bool bOk) {
 			++Calls;
 			bConnected = bOk;
 			Code = Response ? Response->GetResponseCode() : 0;
@@ -79,7 +78,9 @@ TEST_F(NetSecureTransport, WssTrustsTheTestCaAndChecksTheHostName)
 		std::vector<std::string> Events;
 		Socket->OnConnectionError().AddLambda([&](const FString&) { Events.push_back("error"); });
 		Socket->OnMessage().AddLambda([&](const FString& Message) { Events.push_back(Message.ToUtf8()); });
-		Socket->OnClosed().AddLambda([&](int32 Code, const FString&, bool bClean) { Events.push_back("closed:" + std::to_string(Code) + (bClean ? ":clean" : "")); });
+		Socket->OnClosed().AddLambda([&](int32 Code, const FString&, bool bClean) {
+			Events.push_back("closed:" + std::to_string(Code) + (bClean ? ":clean" : ""));
+		});
 		Socket->Connect();
 		if (!Case.bAccepted)
 		{

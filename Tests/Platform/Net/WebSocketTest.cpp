@@ -20,22 +20,24 @@ struct FSocketLog
 		const TSharedRef<FEvents> Log = Events;
 		Socket->OnConnected().AddLambda([Log]() { Log->push_back("connected"); });
 		Socket->OnConnectionError().AddLambda([Log](const FString&) { Log->push_back("error"); });
-		Socket->OnClosed().AddLambda([Log](int32 Code, const FString& Reason, bool bClean)
-		{
+		Socket->OnClosed().AddLambda([Log](int32 Code, const FString& Reason, bool bClean) {
 			Log->push_back("closed:" + std::to_string(Code) + ":" + Reason.ToUtf8() + ":" + (bClean ? "clean" : "unclean"));
 		});
-		Socket->OnMessage().AddLambda([Log](const FString& Message)
-		{
+		Socket->OnMessage().AddLambda([Log](const FString& Message) {
 			const std::string Text = Message.ToUtf8();
 			Log->push_back(Text.size() > 64 ? "message of " + std::to_string(Text.size()) + " bytes" : "message:" + Text);
 		});
 	}
 
 	bool Has(const std::string& Event) const { return std::find(Events->begin(), Events->end(), Event) != Events->end(); }
-	bool WaitFor(const std::string& Event) const { return PumpUntil([&]() { return Has(Event); }); }
+	bool WaitFor(const std::string& Event) const
+	{
+		return PumpUntil([&]() { return Has(Event); });
+	}
 	bool Ended() const
 	{
-		return std::any_of(Events->begin(), Events->end(), [](const std::string& Event) { return Event == "error" || Event.rfind("closed:", 0) == 0; });
+		return std::any_of(Events->begin(), Events->end(),
+			[](const std::string& Event) { return Event == "error" || Event.rfind("closed:", 0) == 0; });
 	}
 
 	TSharedRef<FEvents> Events = MakeShared<FEvents>();

@@ -16,8 +16,8 @@ TEST_F(FSlateTest, OverlayKeepsZOrderStableForEqualZ)
 	const TSharedRef<SRecordingWidget> Login = MakeWidget(TEXT("Login"));
 	const TSharedRef<SRecordingWidget> Probe = MakeWidget(TEXT("Probe"));
 	const TSharedRef<SRecordingWidget> Second = MakeWidget(TEXT("Second"));
-	const TMap<SWidget*, FString> Names = {
-		{&GameUI.Get(), TEXT("GameUI")}, {&Login.Get(), TEXT("Login")}, {&Probe.Get(), TEXT("Probe")}, {&Second.Get(), TEXT("Second")}};
+	const TMap<SWidget*, FString> Names = {{&GameUI.Get(), TEXT("GameUI")}, {&Login.Get(), TEXT("Login")},
+		{&Probe.Get(), TEXT("Probe")}, {&Second.Get(), TEXT("Second")}};
 
 	Viewport->AddOverlayWidget(Probe, 100);
 	Viewport->AddOverlayWidget(Login, 10);

@@ -75,7 +75,8 @@ TEST_F(FSlateTest, RoutingModeDecidesWhetherWidgetsAndTheGameSeeAKey)
 		App().QueueKeyEvent(EKeys::Escape, ESlateInputEvent::Released);
 		EXPECT_EQ(App().PumpEvents(), 2);
 		EXPECT_EQ(Log.Contains(TEXT("Panel:KeyDown Escape")), Case.bWidgetSees) << FString(ModeName(Case.Mode));
-		const TArray<FString> Expected = Case.bGameSees ? TArray<FString>{TEXT("KeyDown Escape"), TEXT("KeyUp Escape")} : TArray<FString>{};
+		const TArray<FString> Expected
+			= Case.bGameSees ? TArray<FString>{TEXT("KeyDown Escape"), TEXT("KeyUp Escape")} : TArray<FString>{};
 		EXPECT_EQ(GameLog(), Expected) << FString(ModeName(Case.Mode)) << Case.bWidgetHandles;
 	}
 }
@@ -140,8 +141,8 @@ TEST_F(FSlateTest, AReleaseReachesTheGameThatSawThePress)
 	App().QueueMouseButtonEvent(EKeys::LeftMouseButton, ESlateInputEvent::Released, FVector2D(10, 10));
 	App().QueueKeyEvent(EKeys::A, ESlateInputEvent::Released);
 	App().PumpEvents();
-	EXPECT_EQ(GameLog(), (TArray<FString>{TEXT("KeyDown W"), TEXT("KeyDown LeftMouseButton"), TEXT("KeyUp W"),
-							 TEXT("KeyUp LeftMouseButton")}));
+	EXPECT_EQ(GameLog(),
+		(TArray<FString>{TEXT("KeyDown W"), TEXT("KeyDown LeftMouseButton"), TEXT("KeyUp W"), TEXT("KeyUp LeftMouseButton")}));
 }
 
 TEST_F(FSlateTest, ASwallowedClickStillCountsAsPressed)
@@ -217,8 +218,9 @@ TEST_F(FSlateTest, WheelAxesAndMovesReachTheGame)
 	App().QueueKeyEvent(EKeys::LeftShift, ESlateInputEvent::Pressed);
 	App().QueueKeyEvent(EKeys::Tab, ESlateInputEvent::Repeat);
 	App().PumpEvents();
-	EXPECT_EQ(GameLog(), (TArray<FString>{TEXT("MouseWheel MouseScrollDown"), TEXT("Analog Gamepad_LeftX"),
-							 TEXT("MouseMove "), TEXT("KeyDown LeftShift"), TEXT("KeyDown Tab")}));
+	EXPECT_EQ(GameLog(),
+		(TArray<FString>{TEXT("MouseWheel MouseScrollDown"), TEXT("Analog Gamepad_LeftX"), TEXT("MouseMove "),
+			TEXT("KeyDown LeftShift"), TEXT("KeyDown Tab")}));
 	EXPECT_FLOAT_EQ(GameEvents[1].AnalogValue, 0.5f);
 	EXPECT_EQ(GameEvents[2].CursorDelta, FVector2D(10, -2));
 	EXPECT_TRUE(GameEvents[4].bIsRepeat);

@@ -49,11 +49,11 @@ TEST(Key, EveryKeyNameTheGameUsesExists)
 	// Default bindings, the fixed panel keys, movement, zoom, targeting and the sticks.
 	const TCHAR* Names[] = {TEXT("One"), TEXT("Two"), TEXT("Three"), TEXT("Four"), TEXT("RightMouseButton"),
 		TEXT("LeftMouseButton"), TEXT("SpaceBar"), TEXT("Z"), TEXT("X"), TEXT("C"), TEXT("I"), TEXT("M"), TEXT("Enter"),
-		TEXT("Q"), TEXT("BackSpace"), TEXT("B"), TEXT("K"), TEXT("P"), TEXT("F8"), TEXT("Y"), TEXT("G"), TEXT("E"),
-		TEXT("F"), TEXT("R"), TEXT("LeftShift"), TEXT("RightShift"), TEXT("LeftControl"), TEXT("Escape"), TEXT("Tab"),
-		TEXT("F3"), TEXT("F7"), TEXT("Left"), TEXT("Right"), TEXT("Up"), TEXT("Down"), TEXT("A"), TEXT("D"), TEXT("W"),
-		TEXT("S"), TEXT("Subtract"), TEXT("Equals"), TEXT("MouseScrollUp"), TEXT("MouseScrollDown"),
-		TEXT("Gamepad_LeftX"), TEXT("Gamepad_LeftY"), TEXT("Gamepad_RightX"), TEXT("Gamepad_RightY")};
+		TEXT("Q"), TEXT("BackSpace"), TEXT("B"), TEXT("K"), TEXT("P"), TEXT("F8"), TEXT("Y"), TEXT("G"), TEXT("E"), TEXT("F"),
+		TEXT("R"), TEXT("LeftShift"), TEXT("RightShift"), TEXT("LeftControl"), TEXT("Escape"), TEXT("Tab"), TEXT("F3"),
+		TEXT("F7"), TEXT("Left"), TEXT("Right"), TEXT("Up"), TEXT("Down"), TEXT("A"), TEXT("D"), TEXT("W"), TEXT("S"),
+		TEXT("Subtract"), TEXT("Equals"), TEXT("MouseScrollUp"), TEXT("MouseScrollDown"), TEXT("Gamepad_LeftX"),
+		TEXT("Gamepad_LeftY"), TEXT("Gamepad_RightX"), TEXT("Gamepad_RightY")};
 	for (const TCHAR* Name : Names) EXPECT_TRUE(FKey(Name).IsValid()) << FString(Name);
 }
 

@@ -27,8 +27,14 @@ public:
 		++Ticks;
 		LastTickTime = InCurrentTime;
 	}
-	FReply OnKeyDown(const FGeometry&, const FKeyEvent& Event) override { return Record(TEXT("KeyDown ") + Event.GetKey().ToString()); }
-	FReply OnKeyUp(const FGeometry&, const FKeyEvent& Event) override { return Record(TEXT("KeyUp ") + Event.GetKey().ToString()); }
+	FReply OnKeyDown(const FGeometry&, const FKeyEvent& Event) override
+	{
+		return Record(TEXT("KeyDown ") + Event.GetKey().ToString());
+	}
+	FReply OnKeyUp(const FGeometry&, const FKeyEvent& Event) override
+	{
+		return Record(TEXT("KeyUp ") + Event.GetKey().ToString());
+	}
 	FReply OnMouseButtonDown(const FGeometry&, const FPointerEvent& Event) override
 	{
 		return Record(TEXT("MouseDown ") + Event.GetEffectingButton().ToString());

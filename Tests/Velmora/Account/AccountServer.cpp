@@ -55,16 +55,14 @@ FApiReply FAccountServer::Call(const FString& Verb, const FString& Path, const F
 	Request->SetTimeout(10);
 	const TSharedRef<FApiReply> Reply = MakeShared<FApiReply>();
 	const TSharedRef<bool> bDone = MakeShared<bool>(false);
-	Request->OnProcessRequestComplete().BindLambda(
-		[Reply, bDone](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
+	Request->OnProcessRequestComplete().BindLambda([Reply, bDone](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected) {
+		*bDone = true;
+		if (Response && bConnected)
 		{
-			*bDone = true;
-			if (Response && bConnected)
-			{
-				Reply->Code = Response->GetResponseCode();
-				Reply->Body = ParseJsonObject(Response->GetContentAsString());
-			}
-		});
+			Reply->Code = Response->GetResponseCode();
+			Reply->Body = ParseJsonObject(Response->GetContentAsString());
+		}
+	});
 	if (!Request->ProcessRequest() || !PumpUntil([&]() { return *bDone; }))
 	{
 		return FApiReply();
@@ -124,10 +122,8 @@ TArray<FRecordedRequest> FAccountServer::Recorded() const
 		{
 			continue;
 		}
-		FRecordedRequest Request{Entry->GetStringField(TEXT("method")),
-								 Entry->GetStringField(TEXT("target")),
-								 Entry->GetStringField(TEXT("body")),
-								 {}};
+		FRecordedRequest Request{Entry->GetStringField(TEXT("method")), Entry->GetStringField(TEXT("target")),
+			Entry->GetStringField(TEXT("body")), {}};
 		for (const TSharedPtr<FJsonValue>& Header : Entry->GetArrayField(TEXT("headers")))
 		{
 			TArray<TSharedPtr<FJsonValue>> Pair;

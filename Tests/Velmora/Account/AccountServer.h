@@ -48,8 +48,8 @@ public:
 	// The game socket's address, "ws://127.0.0.1:PORT/unreal" or "wss://...".
 	FString GameUrl() const;
 
-	FApiReply Call(const FString& Verb, const FString& Path, const FString& Body = FString(),
-				   const FString& Token = FString()) const;
+	FApiReply Call(
+		const FString& Verb, const FString& Path, const FString& Body = FString(), const FString& Token = FString()) const;
 	// A new account's token; empty when the server refused it.
 	FString Register(const FString& Name, const FString& Password) const;
 	// {"name": ..., parameters} as JSON text; false when the server refused it.

@@ -21,8 +21,9 @@ void ReadRequest(int Connection)
 		if (HeaderEnd != std::string::npos)
 		{
 			const size_t Length = Received.find("Content-Length:");
-			const size_t Body =
-				Length == std::string::npos || Length > HeaderEnd ? 0 : std::strtoul(Received.c_str() + Length + 15, nullptr, 10);
+			const size_t Body = Length == std::string::npos || Length > HeaderEnd
+				? 0
+				: std::strtoul(Received.c_str() + Length + 15, nullptr, 10);
 			if (Received.size() >= HeaderEnd + 4 + Body)
 			{
 				return;
@@ -51,8 +52,8 @@ FCannedHttpServer::FCannedHttpServer()
 	Address.sin_family = AF_INET;
 	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 	socklen_t Size = sizeof(Address);
-	if (Listener < 0 || bind(Listener, reinterpret_cast<sockaddr*>(&Address), Size) != 0 || listen(Listener, 8) != 0 ||
-		getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Size) != 0)
+	if (Listener < 0 || bind(Listener, reinterpret_cast<sockaddr*>(&Address), Size) != 0 || listen(Listener, 8) != 0
+		|| getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Size) != 0)
 	{
 		if (Listener >= 0)
 		{
@@ -86,9 +87,8 @@ FString FCannedHttpServer::Origin() const
 void FCannedHttpServer::Answer(int Status, const std::string& Body)
 {
 	const std::lock_guard<std::mutex> Lock(Mutex);
-	Reply = "HTTP/1.1 " + std::to_string(Status) +
-			" Canned\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(Body.size()) +
-			"\r\nConnection: close\r\n\r\n" + Body;
+	Reply = "HTTP/1.1 " + std::to_string(Status) + " Canned\r\nContent-Type: application/json\r\nContent-Length: "
+		+ std::to_string(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body;
 }
 
 void FCannedHttpServer::Serve()

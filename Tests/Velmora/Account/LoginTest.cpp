@@ -100,9 +100,9 @@ TEST_P(FAccountLoginTest, SendsTheTrimmedNameAndThePasswordAsTypedSavesTheTokenP
 }
 
 INSTANTIATE_TEST_SUITE_P(Account, FAccountLoginTest,
-						 testing::Values(FLoginCase{"PlainLogin", false, false}, FLoginCase{"PlainRegistration", false, true},
-										 FLoginCase{"TlsLogin", true, false}, FLoginCase{"TlsRegistration", true, true}),
-						 [](const testing::TestParamInfo<FLoginCase>& Info) { return std::string(Info.param.Name); });
+	testing::Values(FLoginCase{"PlainLogin", false, false}, FLoginCase{"PlainRegistration", false, true},
+		FLoginCase{"TlsLogin", true, false}, FLoginCase{"TlsRegistration", true, true}),
+	[](const testing::TestParamInfo<FLoginCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FAccountTest, LoginRefusesEmptyFieldsUnsafeOriginsAndWhileBusyAndSendsNothing)
 {
@@ -147,7 +147,7 @@ TEST_F(FAccountTest, LoginRefusesEmptyFieldsUnsafeOriginsAndWhileBusyAndSendsNot
 
 	UseApi(Origin);
 	for (bool ASkarvelServerConnection::*Flag :
-		 {&ASkarvelServerConnection::bBusy, &ASkarvelServerConnection::bConnecting, &ASkarvelServerConnection::bJoined})
+		{&ASkarvelServerConnection::bBusy, &ASkarvelServerConnection::bConnecting, &ASkarvelServerConnection::bJoined})
 	{
 		ASkarvelServerConnection* Connection = Spawn();
 		Connection->*Flag = true;

@@ -171,11 +171,11 @@ TEST_F(FAccountProposalsTest, FailedRepliesSayWhatHappenedAndChangeNothingElse)
 	};
 	const FCase Cases[] = {
 		{"an HTML 500", TEXT(R"({"name": "html_error", "status": 500, "path": "/api/proposals"})"),
-		 TEXT("Vorschlagsverwaltung nicht erreichbar. Dein Entwurf bleibt erhalten.")},
+			TEXT("Vorschlagsverwaltung nicht erreichbar. Dein Entwurf bleibt erhalten.")},
 		{"an error text", TEXT(R"({"name": "http_error", "status": 503, "error": "Wartung läuft", "path": "/api/proposals"})"),
-		 TEXT("Wartung läuft")},
+			TEXT("Wartung läuft")},
 		{"an error without text", TEXT(R"({"name": "http_error_bare", "status": 400, "path": "/api/proposals"})"),
-		 TEXT("Anfrage fehlgeschlagen.")},
+			TEXT("Anfrage fehlgeschlagen.")},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -60,7 +60,7 @@ TEST_F(FAccountTest, SavedTokenIsCheckedAtStartAndOnlyA401ClearsIt)
 		{"a server error", TEXT(R"({"name": "http_error", "path": "/api/account"})"), false, EOutcome::Kept},
 		{"a page with 200", TEXT(R"({"name": "html_error", "status": 200, "path": "/api/account"})"), false, EOutcome::Kept},
 		{"200 without account", TEXT(R"({"name": "http_error_bare", "status": 200, "path": "/api/account"})"), false,
-		 EOutcome::Kept},
+			EOutcome::Kept},
 	};
 	int32 Index = 0;
 	for (const FCase& Case : Cases)

@@ -40,7 +40,8 @@ FString Hazards(int32 Count, double Life)
 	FString Text = TEXT("{\"hazards\": [");
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
-		Text += FString::Printf(TEXT("%s{\"pos\": [%d, 1], \"radius\": 2, \"life\": %g}"), Index ? TEXT(", ") : TEXT(""), Index, Life);
+		Text += FString::Printf(
+			TEXT("%s{\"pos\": [%d, 1], \"radius\": 2, \"life\": %g}"), Index ? TEXT(", ") : TEXT(""), Index, Life);
 	}
 	return Text + TEXT("]}");
 }
@@ -121,7 +122,8 @@ TEST_F(FConnectionTest, FrameTimesAreSampledPerRunAndLoggedWhenTheLineChanges)
 
 	Connection->Dungeon = TEXT("erebor");
 	Frame(0.02f);
-	EXPECT_EQ(Connection->AreaPerfLine, FString(TEXT("erebor - keine Messung (3 von 120 Bildern)"))) << "a region change keeps the run";
+	EXPECT_EQ(Connection->AreaPerfLine, FString(TEXT("erebor - keine Messung (3 von 120 Bildern)")))
+		<< "a region change keeps the run";
 
 	// Straight to the actor: the world itself hands its actors 0 for these.
 	for (const float Unusable : {0.f, -0.01f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
@@ -172,7 +174,8 @@ TEST_F(FConnectionTest, AreaEffectsFollowTheSignatureOfHazardsAndTraces)
 	Frame();
 	EXPECT_EQ(CountAreaEffectActors(World), 0) << "no state, no areas";
 
-	const FString Start = TEXT(R"({"hazards": [{"pos": [3, -2], "radius": 2.5, "life": 6}, {"pos": [1, 1], "radius": 3, "life": 6}],
+	const FString Start
+		= TEXT(R"({"hazards": [{"pos": [3, -2], "radius": 2.5, "life": 6}, {"pos": [1, 1], "radius": 3, "life": 6}],
 		"traces": [{"pos": [0.5, 0], "kind": "poison", "radius": 1.5, "life": 1.2, "total": 1.2}], "effects": [42]})");
 	Connection->State = Parse(Start);
 	Frame();
@@ -181,12 +184,14 @@ TEST_F(FConnectionTest, AreaEffectsFollowTheSignatureOfHazardsAndTraces)
 	Frame();
 	EXPECT_EQ(CountAreaEffectActors(World), 3) << "the same areas spawn once";
 
-	Connection->State = Parse(TEXT(R"({"hazards": [{"pos": [3, -2], "radius": 3.5, "life": 5}, {"pos": [1, 1], "radius": 3, "life": 6}],
+	Connection->State
+		= Parse(TEXT(R"({"hazards": [{"pos": [3, -2], "radius": 3.5, "life": 5}, {"pos": [1, 1], "radius": 3, "life": 6}],
 		"traces": [{"pos": [0.5, 0], "kind": "poison", "radius": 1.5, "life": 1.2, "total": 1.2}]})"));
 	Frame();
 	EXPECT_EQ(CountAreaEffectActors(World), 3) << "the same sum of radius and life";
 
-	Connection->State = Parse(TEXT(R"({"hazards": [{"pos": [3, -2], "radius": 3.5, "life": 4.5}, {"pos": [1, 1], "radius": 3, "life": 6}],
+	Connection->State
+		= Parse(TEXT(R"({"hazards": [{"pos": [3, -2], "radius": 3.5, "life": 4.5}, {"pos": [1, 1], "radius": 3, "life": 6}],
 		"traces": [{"pos": [0.5, 0], "kind": "poison", "radius": 1.5, "life": 1.2, "total": 1.2}]})"));
 	Frame();
 	EXPECT_EQ(CountAreaEffectActors(World), 6) << "one change spawns a full new set beside the old";

@@ -21,7 +21,8 @@ TEST_F(FConnectionTest, WithoutTokenOrProbeItWaitsForTheLoginForm)
 	EXPECT_TRUE(Connection->bLoginFormNeeded());
 
 	Frame();
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Bitte mit deinem Spielkonto anmelden"))) << "the inert updater must not blank it";
+	EXPECT_EQ(Connection->StatusText, FString(TEXT("Bitte mit deinem Spielkonto anmelden")))
+		<< "the inert updater must not blank it";
 }
 
 TEST_F(FConnectionTest, SavedTokenWinsOverTheEnvironmentToken)
@@ -198,7 +199,8 @@ TEST_F(FConnectionTest, LoginRefusesWhileBusyAndRefusesForeignOrigins)
 		SetEnv(TEXT("SKARVEL_API_URL"), Origin);
 		Connection->StatusText.Reset();
 		Connection->Login(TEXT("held"), TEXT(" "), false);
-		EXPECT_EQ(Connection->StatusText, FString(TEXT("Anmeldung erfordert HTTPS oder lokalen Testserver"))) << FString(Origin).ToUtf8();
+		EXPECT_EQ(Connection->StatusText, FString(TEXT("Anmeldung erfordert HTTPS oder lokalen Testserver")))
+			<< FString(Origin).ToUtf8();
 		EXPECT_TRUE(Connection->ApiUrl.IsEmpty());
 	}
 	SetEnv(TEXT("SKARVEL_API_URL"), TEXT("HTTPS://konto.example.com"));

@@ -109,12 +109,23 @@ TEST(SkarvelKlang, RegionsGiveFloorOffsetAndAmbienceSeed)
 		int32 Versatz;
 	};
 	const FFall Faelle[] = {
-		{TEXT("ash"), EBoden::Staub, 1}, {TEXT("spore"), EBoden::Sporen, 2}, {TEXT("frost"), EBoden::Eis, 3},
-		{TEXT("crypt"), EBoden::Stein, 4}, {TEXT("mine"), EBoden::Stein, 5}, {TEXT("bog"), EBoden::Sumpf, 6},
-		{TEXT("grove"), EBoden::Hain, 7}, {TEXT("cathedral"), EBoden::Stein, 8}, {TEXT("volcano"), EBoden::Vulkan, 9},
-		{TEXT("rift"), EBoden::Stein, 10}, {TEXT("moria"), EBoden::Stein, 11}, {TEXT("rivendell"), EBoden::Sporen, 12},
-		{TEXT("mordor"), EBoden::Staub, 13}, {TEXT("ISENGARD"), EBoden::Eis, 14}, {TEXT("Erebor"), EBoden::Stein, 15},
-		{TEXT("erebor "), EBoden::Staub, 91}, {TEXT("vulkan"), EBoden::Staub, 91},
+		{TEXT("ash"), EBoden::Staub, 1},
+		{TEXT("spore"), EBoden::Sporen, 2},
+		{TEXT("frost"), EBoden::Eis, 3},
+		{TEXT("crypt"), EBoden::Stein, 4},
+		{TEXT("mine"), EBoden::Stein, 5},
+		{TEXT("bog"), EBoden::Sumpf, 6},
+		{TEXT("grove"), EBoden::Hain, 7},
+		{TEXT("cathedral"), EBoden::Stein, 8},
+		{TEXT("volcano"), EBoden::Vulkan, 9},
+		{TEXT("rift"), EBoden::Stein, 10},
+		{TEXT("moria"), EBoden::Stein, 11},
+		{TEXT("rivendell"), EBoden::Sporen, 12},
+		{TEXT("mordor"), EBoden::Staub, 13},
+		{TEXT("ISENGARD"), EBoden::Eis, 14},
+		{TEXT("Erebor"), EBoden::Stein, 15},
+		{TEXT("erebor "), EBoden::Staub, 91},
+		{TEXT("vulkan"), EBoden::Staub, 91},
 	};
 	for (const FFall& Fall : Faelle)
 	{
@@ -124,7 +135,8 @@ TEST(SkarvelKlang, RegionsGiveFloorOffsetAndAmbienceSeed)
 
 	// The offset goes into the seed; an unknown region sounds like "ash" with offset 91.
 	EXPECT_TRUE(FSkarvelKlang::Umgebung(TEXT("ash"), 40) == FSkarvelKlang::Klang(41, 2.6f, 88.f, 0.70f, 0.40f, 0.14f, 0.11f));
-	EXPECT_TRUE(FSkarvelKlang::Umgebung(TEXT("nirgends"), 40) == FSkarvelKlang::Klang(131, 2.6f, 88.f, 0.70f, 0.40f, 0.14f, 0.11f));
+	EXPECT_TRUE(
+		FSkarvelKlang::Umgebung(TEXT("nirgends"), 40) == FSkarvelKlang::Klang(131, 2.6f, 88.f, 0.70f, 0.40f, 0.14f, 0.11f));
 }
 
 TEST(SkarvelKlang, MeasureCountsZeroAsNotNegative)

@@ -84,12 +84,12 @@ TEST_F(KlangPlayerTest, EveryEntryPointWritesItsLine)
 	FPlayer::Kampf(nullptr, false, {});
 	FPlayer::Umgebung(World, TEXT("bog"));
 
-	for (const TCHAR* Zeile : {TEXT("SKARVEL_SCHRITT gebiet=crypt boden=0"), TEXT("SKARVEL_ZAUBER moment=start familie=0"),
-			 TEXT("SKARVEL_ZAUBER moment=flug familie=1"), TEXT("SKARVEL_ZAUBER moment=treffer familie=2"),
-			 TEXT("SKARVEL_ZAUBER moment=treffer familie=4"), TEXT("SKARVEL_KAMPF seite=held"),
-			 TEXT("SKARVEL_KAMPF seite=gegner"), TEXT("SKARVEL_UMGEBUNG gebiet=bog"),
-			 TEXT("SKARVEL_KLANG_ERZEUGT klang=umgebung:bog werte=57329 schleife=1"),
-			 TEXT("SKARVEL_KLANG_ERZEUGT klang=zauber:flug:1 werte=12127 schleife=0")})
+	for (const TCHAR* Zeile :
+		{TEXT("SKARVEL_SCHRITT gebiet=crypt boden=0"), TEXT("SKARVEL_ZAUBER moment=start familie=0"),
+			TEXT("SKARVEL_ZAUBER moment=flug familie=1"), TEXT("SKARVEL_ZAUBER moment=treffer familie=2"),
+			TEXT("SKARVEL_ZAUBER moment=treffer familie=4"), TEXT("SKARVEL_KAMPF seite=held"), TEXT("SKARVEL_KAMPF seite=gegner"),
+			TEXT("SKARVEL_UMGEBUNG gebiet=bog"), TEXT("SKARVEL_KLANG_ERZEUGT klang=umgebung:bog werte=57329 schleife=1"),
+			TEXT("SKARVEL_KLANG_ERZEUGT klang=zauber:flug:1 werte=12127 schleife=0")})
 	{
 		EXPECT_EQ(LinesWith(Zeile), 1) << FString(Zeile).ToUtf8();
 	}

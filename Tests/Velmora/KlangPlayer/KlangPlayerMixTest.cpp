@@ -48,7 +48,8 @@ TEST_F(KlangPlayerMixTest, AFootstepIsHeardInTheWrittenMix)
 	EXPECT_GT(Schritt.Mittel, 0.001f);
 	// At full volume the mix is the footstep itself, then silence.
 	EXPECT_TRUE(Head(Mix, AshFootstep().Num()) == AshFootstep());
-	EXPECT_EQ(FSkarvelKlang::Messe(TArray<int16>(Mix.GetData() + AshFootstep().Num(), Mix.Num() - AshFootstep().Num())).Spitze, 0.f);
+	EXPECT_EQ(
+		FSkarvelKlang::Messe(TArray<int16>(Mix.GetData() + AshFootstep().Num(), Mix.Num() - AshFootstep().Num())).Spitze, 0.f);
 }
 
 TEST_F(KlangPlayerMixTest, TheEffectsVolumeScalesTheFootstep)

@@ -89,7 +89,8 @@ TEST(ModuleClasses, StaticClassIsTheRegisteredClass)
 
 TEST(ModuleClasses, GameModeConstructionDefaults)
 {
-	const ASkarvelPreviewGameMode* GameMode = Cast<ASkarvelPreviewGameMode>(ASkarvelPreviewGameMode::StaticClass()->GetDefaultObject());
+	const ASkarvelPreviewGameMode* GameMode
+		= Cast<ASkarvelPreviewGameMode>(ASkarvelPreviewGameMode::StaticClass()->GetDefaultObject());
 	ASSERT_NE(GameMode, nullptr);
 	EXPECT_TRUE(GameMode->PrimaryActorTick.bCanEverTick);
 	EXPECT_EQ(GameMode->HUDClass.Get(), ASkarvelPreviewHUD::StaticClass());

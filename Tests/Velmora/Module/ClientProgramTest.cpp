@@ -69,7 +69,8 @@ protected:
 		{
 			FString Text;
 			TSharedPtr<FJsonObject> Status;
-			if (FFileHelper::LoadFileToString(Text, *Path) && FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Status))
+			if (FFileHelper::LoadFileToString(Text, *Path)
+				&& FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Status))
 			{
 				return Status;
 			}

@@ -238,9 +238,9 @@ TEST_F(FProfileTest, RunsThatMustNotTouchThePlayersProfile)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.What);
-		const FString TestRoot = Case.Root == ERoot::Test		? Folder
-								 : Case.Root == ERoot::Relative ? FString(TEXT("relativ/profil"))
-																: FString();
+		const FString TestRoot = Case.Root == ERoot::Test ? Folder
+			: Case.Root == ERoot::Relative                ? FString(TEXT("relativ/profil"))
+														  : FString();
 		FPlatformMisc::SetEnvironmentVar(TEXT("SKARVEL_PROFILE_TEST_ROOT"), *TestRoot);
 		FPlatformMisc::SetEnvironmentVar(TEXT("SKARVEL_API_URL"), *Case.ApiUrl);
 		FPlatformMisc::SetEnvironmentVar(TEXT("HOME"), Case.bHome ? *(Root / TEXT("home")) : TEXT(""));
@@ -374,10 +374,10 @@ TEST_F(FProfileTest, StatusFileFieldsInOrder)
 	EXPECT_EQ(Profile.StatusPath, Folder / FString::Printf(TEXT("updates/client-%u.json"), Pid));
 	Profile.WriteStatus(false, true);
 
-	const FString Expected =
-		FString::Printf(TEXT("{\n\t\"pid\": %u,\n\t\"target\": \"%s\",\n\t\"build\": 57,\n\t\"profile\": \"zweit\",\n")
-							TEXT("\t\"safe\": false,\n\t\"busy\": true,\n\t\"time\": 1700000000\n}"),
-						Pid, Bundle());
+	const FString Expected
+		= FString::Printf(TEXT("{\n\t\"pid\": %u,\n\t\"target\": \"%s\",\n\t\"build\": 57,\n\t\"profile\": \"zweit\",\n")
+							  TEXT("\t\"safe\": false,\n\t\"busy\": true,\n\t\"time\": 1700000000\n}"),
+			Pid, Bundle());
 	EXPECT_TRUE(Read(Profile.StatusPath).Equals(Expected)) << Read(Profile.StatusPath);
 	EXPECT_EQ(Mode(Profile.StatusPath), 0600);
 }

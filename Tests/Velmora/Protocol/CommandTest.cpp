@@ -43,7 +43,8 @@ TEST_F(FProtocolTest, CommandsCountFromOneOnEverySocketAndWaitForNothing)
 	const int64_t FirstSocket = Commands[0]["socket"].get<int64_t>();
 	EXPECT_EQ(SeqsOf(Commands, FirstSocket), (std::vector<int64_t>{1, 2, 3}));
 	EXPECT_EQ(FromUtf8(Commands[0]["raw"].get<std::string>()),
-		FString(TEXT("{\n\t\"type\": \"command\",\n\t\"seq\": 1,\n\t\"kind\": \"move\",\n\t\"data\": {\n\t\t\"point\": [\n\t\t\t1.5,\n\t\t\t-2\n\t\t]\n\t}\n}")));
+		FString(TEXT("{\n\t\"type\": \"command\",\n\t\"seq\": 1,\n\t\"kind\": \"move\",\n\t\"data\": {\n\t\t\"point\": "
+					 "[\n\t\t\t1.5,\n\t\t\t-2\n\t\t]\n\t}\n}")));
 	EXPECT_EQ(Commands[1]["kind"], "potion");
 	EXPECT_EQ(Commands[1]["data"], FJson::object());
 

@@ -88,7 +88,8 @@ TEST(ProtocolContentId, GameDataKnowsTheServersEnemiesAndRegions)
 		EXPECT_FALSE(Dungeon->GetArrayField(TEXT("landmarks")).IsEmpty());
 		Regions.Add(Dungeon->GetStringField(TEXT("id")));
 	}
-	for (const TCHAR* Region : {TEXT("ash"), TEXT("frost"), TEXT("crypt"), TEXT("mine"), TEXT("bog"), TEXT("grove"), TEXT("spore")})
+	for (const TCHAR* Region :
+		{TEXT("ash"), TEXT("frost"), TEXT("crypt"), TEXT("mine"), TEXT("bog"), TEXT("grove"), TEXT("spore")})
 	{
 		EXPECT_TRUE(Regions.Contains(Region)) << FString(Region).ToUtf8();
 	}

@@ -42,9 +42,10 @@ TEST_F(FProtocolTest, HelloCarriesItsFieldsInOrderOncePerSocket)
 
 	const std::vector<FJson> Hellos = RecordedOf("hello");
 	ASSERT_EQ(Hellos.size(), 1u);
-	const FString Expected = FString::Printf(
-		TEXT("{\n\t\"type\": \"hello\",\n\t\"protocol\": \"skarvel-json-1\",\n\t\"content\": \"%s\",\n\t\"token\": \"%s\",\n\t\"hero\": \"mage\"\n}"),
-		ShippedContentId(ContentFolder), FromUtf8(Token));
+	const FString Expected
+		= FString::Printf(TEXT("{\n\t\"type\": \"hello\",\n\t\"protocol\": \"skarvel-json-1\",\n\t\"content\": "
+							   "\"%s\",\n\t\"token\": \"%s\",\n\t\"hero\": \"mage\"\n}"),
+			ShippedContentId(ContentFolder), FromUtf8(Token));
 	EXPECT_EQ(FromUtf8(Hellos[0]["raw"].get<std::string>()), Expected);
 	EXPECT_EQ(ShippedContentId(ContentFolder).Len(), 64);
 }

@@ -10,8 +10,8 @@
 
 namespace
 {
-constexpr const TCHAR* ClosedAfterUpdateRequired =
-	TEXT("SKARVEL_SOCKET_CLOSED code=1008 bJoined=0 zurueckgewiesen=Server hat Verbindung abgewiesen: update_required");
+constexpr const TCHAR* ClosedAfterUpdateRequired
+	= TEXT("SKARVEL_SOCKET_CLOSED code=1008 bJoined=0 zurueckgewiesen=Server hat Verbindung abgewiesen: update_required");
 }
 
 TEST_F(FProtocolTest, UpdateRequiredWithTheProfileOffOnlyRejects)

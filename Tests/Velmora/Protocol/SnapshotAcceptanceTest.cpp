@@ -51,14 +51,16 @@ TEST_F(FProtocolTest, RisingSnapshotsBecomeTheStateAndTheOwnHeroLine)
 	ASSERT_TRUE(SkarvelServerConnectionLocal::Position(Self, Expected));
 	EXPECT_TRUE(Connection->bHasSelfPos);
 	EXPECT_EQ(Connection->SelfPosition, Expected);
-	EXPECT_TRUE(Connection->HudLine.StartsWith(TEXT("Stufe 1   Leben "), ESearchCase::CaseSensitive)) << Connection->HudLine.ToUtf8();
-	EXPECT_TRUE(Connection->HudLine.EndsWith(TEXT("   Spruch 0/3   "), ESearchCase::CaseSensitive)) << Connection->HudLine.ToUtf8();
+	EXPECT_TRUE(Connection->HudLine.StartsWith(TEXT("Stufe 1   Leben "), ESearchCase::CaseSensitive))
+		<< Connection->HudLine.ToUtf8();
+	EXPECT_TRUE(Connection->HudLine.EndsWith(TEXT("   Spruch 0/3   "), ESearchCase::CaseSensitive))
+		<< Connection->HudLine.ToUtf8();
 
 	// Every state key the client's readers rely on is served.
-	for (const TCHAR* Key : {TEXT("self"), TEXT("players"), TEXT("enemies"), TEXT("objects"), TEXT("summons"), TEXT("events"),
-			 TEXT("dungeon"), TEXT("run"), TEXT("time"), TEXT("difficulty"), TEXT("cleared"), TEXT("portal_choices"),
-			 TEXT("exploration"), TEXT("hazards"), TEXT("traces"), TEXT("party"), TEXT("area_modifiers"), TEXT("landmarks"),
-			 TEXT("regions")})
+	for (const TCHAR* Key :
+		{TEXT("self"), TEXT("players"), TEXT("enemies"), TEXT("objects"), TEXT("summons"), TEXT("events"), TEXT("dungeon"),
+			TEXT("run"), TEXT("time"), TEXT("difficulty"), TEXT("cleared"), TEXT("portal_choices"), TEXT("exploration"),
+			TEXT("hazards"), TEXT("traces"), TEXT("party"), TEXT("area_modifiers"), TEXT("landmarks"), TEXT("regions")})
 	{
 		EXPECT_TRUE(Connection->State->HasField(Key)) << FString(Key).ToUtf8();
 	}

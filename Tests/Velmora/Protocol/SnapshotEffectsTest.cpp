@@ -235,8 +235,8 @@ TEST_F(FProtocolSnapshotTest, OwnHeroLineAndPositionComeFromSelf)
 	} Steps[] = {
 		{R"({"id": "p7", "pos": [1, 2], "hp": 80.4, "mana": 12, "level": 3})", TEXT("Stufe 3   Leben 80   Mana 12"), true,
 			FVector(-200, 100, 0)},
-		{R"({"pos": [256, -256], "combo": ["fire", "frost"], "chain_capacity": 3})", TEXT("Stufe 1   Leben 0   Mana 0   Spruch 2/3"),
-			true, FVector(25600, 25600, 0)},
+		{R"({"pos": [256, -256], "combo": ["fire", "frost"], "chain_capacity": 3})",
+			TEXT("Stufe 1   Leben 0   Mana 0   Spruch 2/3"), true, FVector(25600, 25600, 0)},
 		{R"({"pos": [256.5, 0], "combo": [], "message": ""})", TEXT("Stufe 1   Leben 0   Mana 0   Spruch 0/1   "), false,
 			FVector(25600, 25600, 0)},
 		{R"({"pos": [1, 2], "hp": "70", "level": true, "message": 5})", TEXT("Stufe 1   Leben 70   Mana 0"), true,

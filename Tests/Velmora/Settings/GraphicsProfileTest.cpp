@@ -53,8 +53,9 @@ TEST(SkarvelGraphicsProfile, SummaryAndSettingsOfKlar)
 		EXPECT_TRUE(Angaben[Index].Variable.Equals(Variablen[Index]));
 		EXPECT_EQ(Angaben[Index].Value, Werte[Index]);
 	}
-	EXPECT_TRUE(FSkarvelGraphicsProfile::Hint().Equals(TEXT("Sparsam senkt Schatten, Effekte und Auflösung. Welches Profil "
-		"auf diesem Mac am besten läuft, lässt sich nur im Spiel messen: bei Rucklern Sparsam, bei flüssigem Spiel Klar.")));
+	EXPECT_TRUE(FSkarvelGraphicsProfile::Hint().Equals(
+		TEXT("Sparsam senkt Schatten, Effekte und Auflösung. Welches Profil "
+			 "auf diesem Mac am besten läuft, lässt sich nur im Spiel messen: bei Rucklern Sparsam, bei flüssigem Spiel Klar.")));
 }
 
 TEST(SkarvelGraphicsProfile, ResolvedCopiesLeaveTheRegistryAlone)

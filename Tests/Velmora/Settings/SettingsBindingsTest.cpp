@@ -78,7 +78,7 @@ TEST(SkarvelSettingsBindings, KeysThatDifferOnlyInCaseConflict)
 TEST(SkarvelSettingsBindings, ConflictsAreSortedIgnoringCaseAndListedOnce)
 {
 	FSkarvelSettings Werte;
-	Werte.Belegung.Add(TEXT("komponente1"), TEXT("z"));  // a stored fixed key that meets Faehigkeit1's "Z"
+	Werte.Belegung.Add(TEXT("komponente1"), TEXT("z")); // a stored fixed key that meets Faehigkeit1's "Z"
 	ASSERT_TRUE(Werte.Belege(EBinding::Angreifen, TEXT("b")));
 	ASSERT_TRUE(Werte.Belege(EBinding::Karte, TEXT("Tab")));
 	ASSERT_TRUE(Werte.Belege(EBinding::Heiltrank, TEXT("TAB")));

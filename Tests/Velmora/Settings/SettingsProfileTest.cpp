@@ -46,8 +46,8 @@ struct FSchriftFall
 
 TEST(SkarvelSettingsProfile, FontStepTruncatesAndReadsUnfitValuesAsZero)
 {
-	const FSchriftFall Faelle[] = {{2.9, 2}, {-0.5, 0}, {3.99, 3}, {99, 3}, {-5, 0}, {1e10, 0}, {-1e10, 0},
-		{2147483647.0, 3}, {2147483648.0, 0}, {NaN, 0}, {Unendlich, 0}, {-Unendlich, 0}};
+	const FSchriftFall Faelle[] = {{2.9, 2}, {-0.5, 0}, {3.99, 3}, {99, 3}, {-5, 0}, {1e10, 0}, {-1e10, 0}, {2147483647.0, 3},
+		{2147483648.0, 0}, {NaN, 0}, {Unendlich, 0}, {-Unendlich, 0}};
 	for (const FSchriftFall& Fall : Faelle)
 	{
 		EXPECT_EQ(LiesZahl(TEXT("schrift_stufe"), Fall.Gespeichert).SchriftStufe, Fall.Erwartet) << Fall.Gespeichert;
@@ -159,12 +159,11 @@ TEST(SkarvelSettingsProfile, WritesEveryKeyClampedAndLeavesOtherKeysAlone)
 TEST(SkarvelSettingsProfile, WritesTheKeysInTheirOrder)
 {
 	const TSharedRef<FJsonObject> Profil = Geschrieben(FSkarvelSettings());
-	const TCHAR* const Reihenfolge[] = {TEXT("schrift_stufe"), TEXT("laut_musik"), TEXT("laut_effekte"),
-		TEXT("laut_sprache"), TEXT("laut_umgebung"), TEXT("erschuetterung"), TEXT("blitze_reduzieren"),
-		TEXT("umgebungston"), TEXT("untergrundschritte"), TEXT("zeiger_empfindlichkeit"), TEXT("zeiger_beschleunigung"),
-		TEXT("fenster_ohne_versatz"), TEXT("reduzierte_bewegung"), TEXT("karten_kante"), TEXT("zahlen_eigener_schaden"),
-		TEXT("zahlen_heilung"), TEXT("zahlen_eingehend"), TEXT("muster_ohne_rot_gruen"), TEXT("leistungsanzeige"),
-		TEXT("belegung")};
+	const TCHAR* const Reihenfolge[] = {TEXT("schrift_stufe"), TEXT("laut_musik"), TEXT("laut_effekte"), TEXT("laut_sprache"),
+		TEXT("laut_umgebung"), TEXT("erschuetterung"), TEXT("blitze_reduzieren"), TEXT("umgebungston"),
+		TEXT("untergrundschritte"), TEXT("zeiger_empfindlichkeit"), TEXT("zeiger_beschleunigung"), TEXT("fenster_ohne_versatz"),
+		TEXT("reduzierte_bewegung"), TEXT("karten_kante"), TEXT("zahlen_eigener_schaden"), TEXT("zahlen_heilung"),
+		TEXT("zahlen_eingehend"), TEXT("muster_ohne_rot_gruen"), TEXT("leistungsanzeige"), TEXT("belegung")};
 	ASSERT_EQ(Profil->Values.Num(), 20);
 	int32 Index = 0;
 	for (const FJsonFieldRef& Feld : Profil->Values) EXPECT_TRUE(Feld.Key.Equals(Reihenfolge[Index++])) << Feld.Key;

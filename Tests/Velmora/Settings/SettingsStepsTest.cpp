@@ -131,21 +131,23 @@ void ErwarteZeilen(const TArray<FString>& Ist, std::initializer_list<const TCHAR
 
 TEST(SkarvelSettingsSteps, DescribesTheDefaults)
 {
-	ErwarteZeilen(FSkarvelSettings::Describe(FSkarvelSettings()), {
-		TEXT("Schriftgrad: 0 (100 %) · #138"),
-		TEXT("Ton: Musik 100 · Effekte 100 · Sprache 100 · #139"),
-		TEXT("Bildschirmerschuetterung: 100 % · #103 · wirkt erst mit Shake im Spiel"),
-		TEXT("Zauberblitze reduzieren: aus · #104"),
-		TEXT("Umgebungsgeraeusche je Gebiet: an · #105"),
-		TEXT("Schritte nach Untergrund: an · #106"),
-		TEXT("Zeiger: Empfindlichkeit Stufe 3 (1.00 · normal) · Beschleunigung Stufe 1 (0 · aus · der Zeiger folgt der Hand sofort) · #124 #169"),
-		TEXT("Fenster/Vollbild ohne Zeigerversatz: an · #125"),
-		TEXT("Reduzierte Bewegung: aus · #145"),
-		TEXT("Minikarte: 220 px Kante · #99"),
-		TEXT("Zahlen: Schaden an · Heilung an · Eingehend an · #91"),
-		TEXT("Gefahrenmuster ohne Rot-Gruen: aus · #92"),
-		TEXT("Leistungsanzeige: aus · #133"),
-	});
+	ErwarteZeilen(FSkarvelSettings::Describe(FSkarvelSettings()),
+		{
+			TEXT("Schriftgrad: 0 (100 %) · #138"),
+			TEXT("Ton: Musik 100 · Effekte 100 · Sprache 100 · #139"),
+			TEXT("Bildschirmerschuetterung: 100 % · #103 · wirkt erst mit Shake im Spiel"),
+			TEXT("Zauberblitze reduzieren: aus · #104"),
+			TEXT("Umgebungsgeraeusche je Gebiet: an · #105"),
+			TEXT("Schritte nach Untergrund: an · #106"),
+			TEXT("Zeiger: Empfindlichkeit Stufe 3 (1.00 · normal) · Beschleunigung Stufe 1 (0 · aus · der Zeiger folgt der Hand "
+				 "sofort) · #124 #169"),
+			TEXT("Fenster/Vollbild ohne Zeigerversatz: an · #125"),
+			TEXT("Reduzierte Bewegung: aus · #145"),
+			TEXT("Minikarte: 220 px Kante · #99"),
+			TEXT("Zahlen: Schaden an · Heilung an · Eingehend an · #91"),
+			TEXT("Gefahrenmuster ohne Rot-Gruen: aus · #92"),
+			TEXT("Leistungsanzeige: aus · #133"),
+		});
 }
 
 TEST(SkarvelSettingsSteps, DescribesOutOfRangeValuesClampedButTheFontStepAsStored)
@@ -188,8 +190,9 @@ TEST(SkarvelSettingsSteps, PointerLineOfANonFiniteValueDescribesTheDefault)
 	FSkarvelSettings Werte;
 	Werte.ZeigerEmpfindlichkeit = NaN;
 	Werte.ZeigerBeschleunigung = Unendlich;
-	EXPECT_TRUE(FSkarvelSettings::Describe(Werte)[6].Equals(TEXT("Zeiger: Empfindlichkeit Stufe 3 (1.00 · normal) · "
-		"Beschleunigung Stufe 1 (0 · aus · der Zeiger folgt der Hand sofort) · #124 #169")))
+	EXPECT_TRUE(FSkarvelSettings::Describe(Werte)[6].Equals(
+		TEXT("Zeiger: Empfindlichkeit Stufe 3 (1.00 · normal) · "
+			 "Beschleunigung Stufe 1 (0 · aus · der Zeiger folgt der Hand sofort) · #124 #169")))
 		<< FSkarvelSettings::Describe(Werte)[6];
 }
 }
