@@ -9,7 +9,12 @@ if(VELMORA_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${VELMORA_CCACHE})
 endif()
 
-add_compile_options(-Wall -Wextra)
+option(VELMORA_WERROR "Treat compiler warnings as errors" OFF)
+
+add_compile_options(-Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+if(VELMORA_WERROR)
+  add_compile_options(-Werror)
+endif()
 if(VELMORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)

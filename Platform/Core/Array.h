@@ -16,7 +16,7 @@ public:
 	using ElementType = T;
 
 	TArray() = default;
-	TArray(std::initializer_list<T> Items) : Items(Items) {}
+	TArray(std::initializer_list<T> InItems) : Items(InItems) {}
 	explicit TArray(std::vector<T> From) : Items(std::move(From)) {}
 	TArray(const T* Data, int32 Count) : Items(Data, Data + Count) {}
 

@@ -14,7 +14,7 @@ class FDelegateHandle
 {
 public:
 	FDelegateHandle() = default;
-	explicit FDelegateHandle(uint64 Id) : Id(Id) {}
+	explicit FDelegateHandle(uint64 InId) : Id(InId) {}
 	bool IsValid() const { return Id != 0; }
 	void Reset() { Id = 0; }
 	friend bool operator==(FDelegateHandle A, FDelegateHandle B) { return A.Id == B.Id; }

@@ -21,9 +21,9 @@ public:
 	using PairType = TPair<KeyType, ValueType>;
 
 	TMap() = default;
-	TMap(std::initializer_list<PairType> Items)
+	TMap(std::initializer_list<PairType> InItems)
 	{
-		for (const PairType& Item : Items) Add(Item.Key, Item.Value);
+		for (const PairType& Item : InItems) Add(Item.Key, Item.Value);
 	}
 
 	int32 Num() const { return Pairs.Num(); }
@@ -145,9 +145,9 @@ class TSet
 {
 public:
 	TSet() = default;
-	TSet(std::initializer_list<ElementType> Items)
+	TSet(std::initializer_list<ElementType> InItems)
 	{
-		for (const ElementType& Item : Items) Add(Item);
+		for (const ElementType& Item : InItems) Add(Item);
 	}
 
 	int32 Num() const { return Items.Num(); }

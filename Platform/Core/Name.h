@@ -8,8 +8,8 @@ class FName
 {
 public:
 	FName() = default;
-	FName(const TCHAR* Text) : Text(Text) {}
-	explicit FName(const FString& Text) : Text(Text) {}
+	FName(const TCHAR* InText) : Text(InText) {}
+	explicit FName(const FString& InText) : Text(InText) {}
 
 	const FString& ToString() const { return Text; }
 	bool IsNone() const { return Text.IsEmpty() || Text.Equals(TEXT("None"), ESearchCase::IgnoreCase); }

@@ -11,8 +11,8 @@ class TOptional
 {
 public:
 	TOptional() = default;
-	TOptional(const T& Value) : Value(Value) {}
-	TOptional(T&& Value) : Value(std::move(Value)) {}
+	TOptional(const T& InValue) : Value(InValue) {}
+	TOptional(T&& InValue) : Value(std::move(InValue)) {}
 
 	bool IsSet() const { return Value.has_value(); }
 	explicit operator bool() const { return Value.has_value(); }

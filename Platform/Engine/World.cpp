@@ -46,13 +46,13 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform& Transform, const FAc
 AActor* UWorld::SpawnAt(UClass* Class, const FTransform* Transform, const FActorSpawnParameters& SpawnParameters)
 {
 	if (bEnding || !Class || !Class->IsChildOf(AActor::StaticClass()) || !Class->CanConstruct()) return nullptr;
-	const FName& Name = SpawnParameters.Name;
-	if (!Name.IsNone() && FindInnerObject(Name))
+	const FName& ActorName = SpawnParameters.Name;
+	if (!ActorName.IsNone() && FindInnerObject(ActorName))
 	{
-		UE_LOG(LogTemp, Warning, TEXT("VELMORA_SPAWN_NAME_TAKEN name=%s"), SafeLogText(Name.ToString()));
+		UE_LOG(LogTemp, Warning, TEXT("VELMORA_SPAWN_NAME_TAKEN name=%s"), SafeLogText(ActorName.ToString()));
 		return nullptr;
 	}
-	AActor* Actor = Cast<AActor>(StaticConstructObject(Class, AActor::StaticClass(), this, Name));
+	AActor* Actor = Cast<AActor>(StaticConstructObject(Class, AActor::StaticClass(), this, ActorName));
 	if (!Actor) return nullptr;
 	Actors.Add(Actor);
 	if (APlayerController* Controller = Cast<APlayerController>(Actor)) PlayerControllers.Add(Controller);

@@ -230,8 +230,8 @@ void ASkarvelServerConnection::Login(const FString& UserName, const FString& Pas
 		return;
 	}
 	bLoginRequested = true;
-	const FString Name = UserName.TrimStartAndEnd();
-	if (Name.IsEmpty() || Password.IsEmpty())
+	const FString AccountName = UserName.TrimStartAndEnd();
+	if (AccountName.IsEmpty() || Password.IsEmpty())
 	{
 		StatusText = TEXT("Bitte Kontoname und Passwort eingeben");
 		return;
@@ -245,7 +245,7 @@ void ASkarvelServerConnection::Login(const FString& UserName, const FString& Pas
 	ApiUrl = Origin;
 
 	const TSharedPtr<FJsonObject> Body = MakeShared<FJsonObject>();
-	Body->SetStringField(TEXT("username"), Name);
+	Body->SetStringField(TEXT("username"), AccountName);
 	Body->SetStringField(TEXT("password"), Password);
 	const TSharedRef<IHttpRequest> Request
 		= NewRequest(ApiUrl + (bRegister ? TEXT("/api/register") : TEXT("/api/login")), TEXT("POST"));

@@ -77,7 +77,7 @@ FJson FAccount::ToJson() const
 	return {{"id", Id}, {"username", Name}, {"created_at", CreatedAt}};
 }
 
-FAccountStore::FAccountStore(std::chrono::seconds TokenTtl) : TokenTtl(TokenTtl) {}
+FAccountStore::FAccountStore(std::chrono::seconds InTokenTtl) : TokenTtl(InTokenTtl) {}
 
 EAccountResult FAccountStore::Register(std::string_view Name, std::string_view Password)
 {

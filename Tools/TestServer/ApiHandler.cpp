@@ -21,7 +21,7 @@ FHttpReply BadRequest()
 }
 }
 
-FApiHandler::FApiHandler(FAccountStore& Accounts, FProposalStore& Proposals) : Accounts(Accounts), Proposals(Proposals) {}
+FApiHandler::FApiHandler(FAccountStore& InAccounts, FProposalStore& InProposals) : Accounts(InAccounts), Proposals(InProposals) {}
 
 FHttpReply FApiHandler::Handle(const FHttpExchange& Request)
 {

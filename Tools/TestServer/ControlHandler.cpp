@@ -21,8 +21,8 @@ FHttpReply Ok(FJson Body = FJson::object())
 }
 }
 
-FControlHandler::FControlHandler(FRecorder& Recorder, FScenarioSlot& Scenario, FAccountStore& Accounts, FGameHub& Hub)
-	: Recorder(Recorder), Scenario(Scenario), Accounts(Accounts), Hub(Hub)
+FControlHandler::FControlHandler(FRecorder& InRecorder, FScenarioSlot& InScenario, FAccountStore& InAccounts, FGameHub& InHub)
+	: Recorder(InRecorder), Scenario(InScenario), Accounts(InAccounts), Hub(InHub)
 {
 }
 

@@ -4,8 +4,8 @@
 #include "World.h"
 
 FGameHub::FGameHub(boost::asio::io_context& Io, FWorld& World, FAccountStore& Accounts, FRecorder& Recorder,
-	const FScenarioSlot& Scenario, std::chrono::milliseconds TickLength)
-	: Timer(Io), WorldRef(World), AccountsRef(Accounts), RecorderRef(Recorder), ScenarioRef(Scenario), TickLength(TickLength)
+	const FScenarioSlot& Scenario, std::chrono::milliseconds InTickLength)
+	: Timer(Io), WorldRef(World), AccountsRef(Accounts), RecorderRef(Recorder), ScenarioRef(Scenario), TickLength(InTickLength)
 {
 }
 

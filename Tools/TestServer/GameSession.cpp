@@ -85,7 +85,7 @@ struct FCommandView
 	FJson Data;
 };
 
-FGameSession::FGameSession(FGameHub& Hub, int SocketId) : Hub(Hub), Id(SocketId) {}
+FGameSession::FGameSession(FGameHub& InHub, int SocketId) : Hub(InHub), Id(SocketId) {}
 
 void FGameSession::OnOpened(const std::shared_ptr<FGameSession>& Self)
 {

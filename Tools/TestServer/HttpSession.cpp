@@ -31,8 +31,8 @@ FHttpExchange ExchangeOf(const http::request<http::string_body>& Request)
 }
 
 template <bool bTls>
-THttpSession<bTls>::THttpSession(boost::asio::ip::tcp::socket Socket, FTestServer& Server)
-	: Stream(MakeStream(std::move(Socket), Server)), Server(Server), Delay(Stream.get_executor())
+THttpSession<bTls>::THttpSession(boost::asio::ip::tcp::socket Socket, FTestServer& InServer)
+	: Stream(MakeStream(std::move(Socket), InServer)), Server(InServer), Delay(Stream.get_executor())
 {
 }
 

@@ -12,9 +12,9 @@ namespace
 constexpr auto AcceptRetryDelay = std::chrono::milliseconds(100);
 }
 
-FTestServer::FTestServer(asio::io_context& Io, const FServerOptions& Options)
-	: Options(Options), Acceptor(Io), AcceptRetry(Io), Accounts(std::chrono::seconds(Options.TokenTtlSeconds)),
-	  GameHub(Io, World, Accounts, Recordings, Scenario, std::chrono::milliseconds(Options.TickMs)), Api(Accounts, Proposals),
+FTestServer::FTestServer(asio::io_context& Io, const FServerOptions& InOptions)
+	: Options(InOptions), Acceptor(Io), AcceptRetry(Io), Accounts(std::chrono::seconds(InOptions.TokenTtlSeconds)),
+	  GameHub(Io, World, Accounts, Recordings, Scenario, std::chrono::milliseconds(InOptions.TickMs)), Api(Accounts, Proposals),
 	  Control(Recordings, Scenario, Accounts, GameHub)
 {
 	for (const std::string& Token : Options.Tokens)

@@ -15,8 +15,8 @@ constexpr size_t MaxCloseReasonBytes = 123;
 }
 
 template <class TStream>
-TWebSocketSession<TStream>::TWebSocketSession(TStream&& Stream, FGameHub& Hub, int SocketId)
-	: FGameSession(Hub, SocketId), Socket(std::move(Stream))
+TWebSocketSession<TStream>::TWebSocketSession(TStream&& Stream, FGameHub& InHub, int SocketId)
+	: FGameSession(InHub, SocketId), Socket(std::move(Stream))
 {
 }
 

@@ -12,9 +12,9 @@ class USkeleton : public UObject
 public:
 	const FReferenceSkeleton& GetReferenceSkeleton() const { return ReferenceSkeleton; }
 	// See FReferenceSkeleton::AddBone.
-	bool AddBone(const FName& Name, int32 ParentIndex, const FTransform& Pose)
+	bool AddBone(const FName& BoneName, int32 ParentIndex, const FTransform& Pose)
 	{
-		return ReferenceSkeleton.AddBone(Name, ParentIndex, Pose);
+		return ReferenceSkeleton.AddBone(BoneName, ParentIndex, Pose);
 	}
 
 private:

@@ -27,8 +27,8 @@ bool MakeSettings(const FString& Url, const FString& Protocol, const TMap<FStrin
 }
 } // namespace
 
-FBeastWebSocket::FBeastWebSocket(const FString& Url, const FString& Protocol, const TMap<FString, FString>& UpgradeHeaders)
-	: Url(Url), Protocol(Protocol), UpgradeHeaders(UpgradeHeaders)
+FBeastWebSocket::FBeastWebSocket(const FString& InUrl, const FString& InProtocol, const TMap<FString, FString>& InUpgradeHeaders)
+	: Url(InUrl), Protocol(InProtocol), UpgradeHeaders(InUpgradeHeaders)
 {
 }
 

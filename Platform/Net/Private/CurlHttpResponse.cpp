@@ -1,7 +1,7 @@
 #include "Net/Private/CurlHttpResponse.h"
 
-FCurlHttpResponse::FCurlHttpResponse(int32 Code, TArray<TPair<FString, FString>> Headers, std::string Body)
-	: Code(Code), Headers(std::move(Headers)), Body(std::move(Body))
+FCurlHttpResponse::FCurlHttpResponse(int32 InCode, TArray<TPair<FString, FString>> InHeaders, std::string InBody)
+	: Code(InCode), Headers(std::move(InHeaders)), Body(std::move(InBody))
 {
 }
 

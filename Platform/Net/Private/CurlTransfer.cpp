@@ -46,8 +46,8 @@ TUniquePtr<FCurlTransfer> FCurlTransfer::Create(
 	return Transfer;
 }
 
-FCurlTransfer::FCurlTransfer(uint64 Id, FChunkSink OnChunk, FDoneSink OnDone)
-	: Id(Id), OnChunk(std::move(OnChunk)), OnDone(std::move(OnDone))
+FCurlTransfer::FCurlTransfer(uint64 InId, FChunkSink InOnChunk, FDoneSink InOnDone)
+	: Id(InId), OnChunk(std::move(InOnChunk)), OnDone(std::move(InOnDone))
 {
 }
 

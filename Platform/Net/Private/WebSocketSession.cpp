@@ -95,8 +95,8 @@ public:
 			[Self = shared_from_this(), this](beast::error_code Error, tcp::resolver::results_type Results) {
 				if (Error || bAborted) return FailConnect(Error);
 				beast::get_lowest_layer(*Stream).expires_after(ConnectTimeout);
-				beast::get_lowest_layer(*Stream).async_connect(
-					Results, [Self, this](beast::error_code Error, const tcp::endpoint&) { OnTcpConnected(Error); });
+				beast::get_lowest_layer(*Stream).async_connect(Results,
+					[Self, this](beast::error_code ConnectError, const tcp::endpoint&) { OnTcpConnected(ConnectError); });
 			});
 	}
 
@@ -173,8 +173,8 @@ private:
 		{
 			if (!ConfigurePeerChecks()) return FailConnect(TEXT("host name check could not be set up"));
 			Stream->next_layer().async_handshake(
-				ssl::stream_base::client, [Self = shared_from_this(), this](beast::error_code Error) {
-					if (Error || bAborted) return FailConnect(Error);
+				ssl::stream_base::client, [Self = shared_from_this(), this](beast::error_code HandshakeError) {
+					if (HandshakeError || bAborted) return FailConnect(HandshakeError);
 					Upgrade();
 				});
 		}

@@ -145,10 +145,10 @@ TEST_F(MeshComponentTest, InstancedMeshBoundsEncloseEveryInstance)
 	ExpectNear(FVector(-135, -150, 10), Box.Min);
 	ExpectNear(FVector(450, 150, 510), Box.Max);
 
-	FTransform World;
-	ASSERT_TRUE(Pillars->GetInstanceTransform(1, World, true));
-	ExpectNear(FVector(300, 0, 40), World.GetLocation());
-	EXPECT_FALSE(Pillars->GetInstanceTransform(2, World));
+	FTransform Placed;
+	ASSERT_TRUE(Pillars->GetInstanceTransform(1, Placed, true));
+	ExpectNear(FVector(300, 0, 40), Placed.GetLocation());
+	EXPECT_FALSE(Pillars->GetInstanceTransform(2, Placed));
 
 	Pillars->ClearInstances();
 	EXPECT_EQ(Pillars->GetInstanceCount(), 0);

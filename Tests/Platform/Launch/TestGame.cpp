@@ -88,12 +88,12 @@ void ATestGameMode::BeginPlay()
 	const bool bReady = Controller && Controller->PlayerCameraManager && World->GetGameViewport()
 		&& Cast<ATestHUD>(Controller->GetHUD()) && Controller->GetHUD()->GetOwningPlayerController() == Controller;
 	FTestGame::Add(std::string("BeginPlay GameMode ready=") + (bReady ? "1" : "0"));
-	for (const TCHAR* Name : {TEXT("A"), TEXT("B")})
+	for (const TCHAR* ActorName : {TEXT("A"), TEXT("B")})
 	{
 		FActorSpawnParameters Parameters;
-		Parameters.Name = FName(Name);
+		Parameters.Name = FName(ActorName);
 		World->SpawnActor<ATestTicker>(Parameters);
-		FTestGame::Add(std::string("Spawned ") + FString(Name).ToUtf8());
+		FTestGame::Add(std::string("Spawned ") + FString(ActorName).ToUtf8());
 	}
 	World->GetTimerManager().SetTimer(
 		Timer, [] { FTestGame::Add("Timer"); }, 0.125f, true);

@@ -47,7 +47,7 @@ bool Completes(const TSharedRef<FOutcome>& Outcome)
 class FMemoryArchive final : public FArchive
 {
 public:
-	explicit FMemoryArchive(int64 Cap = INT64_MAX) : Cap(Cap) {}
+	explicit FMemoryArchive(int64 InCap = INT64_MAX) : Cap(InCap) {}
 
 	void Serialize(void* Data, int64 Num) override
 	{

@@ -208,7 +208,7 @@ TEST_F(FProfileTest, RunsThatMustNotTouchThePlayersProfile)
 {
 	enum class ERoot
 	{
-		Test,
+		TestRoot,
 		Relative,
 		None
 	};
@@ -224,11 +224,11 @@ TEST_F(FProfileTest, RunsThatMustNotTouchThePlayersProfile)
 	};
 	const FString Origin(VELMORA_API_ORIGIN);
 	const FCase Cases[] = {
-		{"preview", TEXT("-SkarvelPreview"), false, ERoot::Test, FString(), true, false},
+		{"preview", TEXT("-SkarvelPreview"), false, ERoot::TestRoot, FString(), true, false},
 		{"probe without test root", TEXT(""), true, ERoot::None, FString(), true, false},
-		{"probe with test root", TEXT(""), true, ERoot::Test, FString(), true, true},
+		{"probe with test root", TEXT(""), true, ERoot::TestRoot, FString(), true, true},
 		{"foreign server without test root", TEXT(""), false, ERoot::None, TEXT("http://127.0.0.1:8080"), true, false},
-		{"foreign server with test root", TEXT(""), false, ERoot::Test, TEXT("http://127.0.0.1:8080"), true, true},
+		{"foreign server with test root", TEXT(""), false, ERoot::TestRoot, TEXT("http://127.0.0.1:8080"), true, true},
 		{"built-in origin in other case", TEXT(""), false, ERoot::None, Origin.ToUpper(), true, true},
 		{"built-in origin with a trailing slash", TEXT(""), false, ERoot::None, Origin + TEXT("/"), true, false},
 		{"relative test root", TEXT(""), false, ERoot::Relative, FString(), true, false},
@@ -238,9 +238,9 @@ TEST_F(FProfileTest, RunsThatMustNotTouchThePlayersProfile)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.What);
-		const FString TestRoot = Case.Root == ERoot::Test ? Folder
-			: Case.Root == ERoot::Relative                ? FString(TEXT("relativ/profil"))
-														  : FString();
+		const FString TestRoot = Case.Root == ERoot::TestRoot ? Folder
+			: Case.Root == ERoot::Relative                    ? FString(TEXT("relativ/profil"))
+															  : FString();
 		FPlatformMisc::SetEnvironmentVar(TEXT("SKARVEL_PROFILE_TEST_ROOT"), *TestRoot);
 		FPlatformMisc::SetEnvironmentVar(TEXT("SKARVEL_API_URL"), *Case.ApiUrl);
 		FPlatformMisc::SetEnvironmentVar(TEXT("HOME"), Case.bHome ? *(Root / TEXT("home")) : TEXT(""));
