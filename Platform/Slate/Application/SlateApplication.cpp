@@ -130,8 +130,8 @@ void FSlateApplication::Tick(float DeltaSeconds)
 	TickWidget(Viewport, Geometry, DeltaSeconds);
 	Viewport->SlatePrepass();
 	DrawElements.Reset(Geometry.GetLayoutBoundingRect());
-	Viewport->Paint(FPaintArgs{CurrentTime, DeltaSeconds}, Geometry, Geometry.GetLayoutBoundingRect(), DrawElements, 0,
-		FWidgetStyle(), true);
+	Viewport->Paint(
+		FPaintArgs{CurrentTime, DeltaSeconds}, Geometry, Geometry.GetLayoutBoundingRect(), DrawElements, 0, FWidgetStyle(), true);
 }
 
 void FSlateApplication::TickWidget(const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, float DeltaSeconds)

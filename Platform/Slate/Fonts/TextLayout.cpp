@@ -31,7 +31,8 @@ public:
 			// A break moves the line start on, so each character is looked at a bounded number of times.
 			// A surrogate pair stays whole, so it needs a code point before it on the line.
 			const int32 PairTail = FChar::IsLowSurrogate(C) ? 1 : 0;
-			while (WrapWidth > 0 && C != TEXT(' ') && Index > LineStart + PairTail && PenX[Index + 1] - PenX[LineStart] > WrapWidth)
+			while (
+				WrapWidth > 0 && C != TEXT(' ') && Index > LineStart + PairTail && PenX[Index + 1] - PenX[LineStart] > WrapWidth)
 			{
 				if (LastSpace > LineStart)
 				{

@@ -13,9 +13,7 @@ struct FMargin
 
 	constexpr FMargin() = default;
 	constexpr FMargin(float Uniform) : Left(Uniform), Top(Uniform), Right(Uniform), Bottom(Uniform) {}
-	constexpr FMargin(float Horizontal, float Vertical) : Left(Horizontal), Top(Vertical), Right(Horizontal), Bottom(Vertical)
-	{
-	}
+	constexpr FMargin(float Horizontal, float Vertical) : Left(Horizontal), Top(Vertical), Right(Horizontal), Bottom(Vertical) {}
 	constexpr FMargin(float InLeft, float InTop, float InRight, float InBottom)
 		: Left(InLeft), Top(InTop), Right(InRight), Bottom(InBottom)
 	{

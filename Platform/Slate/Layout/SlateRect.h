@@ -29,8 +29,8 @@ struct FSlateRect
 	// Empty (and at the first edge) when the two do not overlap.
 	FSlateRect IntersectionWith(const FSlateRect& Other) const
 	{
-		FSlateRect Result(std::max(Left, Other.Left), std::max(Top, Other.Top), std::min(Right, Other.Right),
-			std::min(Bottom, Other.Bottom));
+		FSlateRect Result(
+			std::max(Left, Other.Left), std::max(Top, Other.Top), std::min(Right, Other.Right), std::min(Bottom, Other.Bottom));
 		if (Result.Right < Result.Left) Result.Right = Result.Left;
 		if (Result.Bottom < Result.Top) Result.Bottom = Result.Top;
 		return Result;

@@ -97,7 +97,8 @@ FString DescribeDrawElement(const FSlateDrawElement& Element)
 		Line += FString::Printf(TEXT(" thickness=%g antialias=%d points="), Element.Thickness, Element.bAntialias ? 1 : 0);
 		for (int32 Index = 0; Index < Element.Points.Num(); ++Index)
 		{
-			Line += FString::Printf(TEXT("%s%g,%g"), Index ? TEXT(" ") : TEXT(""), Element.Points[Index].X, Element.Points[Index].Y);
+			Line += FString::Printf(
+				TEXT("%s%g,%g"), Index ? TEXT(" ") : TEXT(""), Element.Points[Index].X, Element.Points[Index].Y);
 		}
 		break;
 	case ESlateDrawElementType::Text:

@@ -18,8 +18,8 @@ public:
 	// Unset: reads as a default-constructed value.
 	TAttribute() = default;
 	template <typename OtherType,
-		typename = std::enable_if_t<std::is_constructible_v<ObjectType, OtherType&&>
-			&& !std::is_same_v<std::decay_t<OtherType>, TAttribute>>>
+		typename = std::enable_if_t<
+			std::is_constructible_v<ObjectType, OtherType&&> && !std::is_same_v<std::decay_t<OtherType>, TAttribute>>>
 	TAttribute(OtherType&& InValue) : Value(std::forward<OtherType>(InValue)), bSet(true)
 	{
 	}
@@ -82,5 +82,4 @@ private:
 		};
 		return Attribute;
 	}
-
 };

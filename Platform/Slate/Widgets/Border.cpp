@@ -22,7 +22,8 @@ void SBorder::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrange
 {
 	const TSharedRef<SWidget> Child = ChildSlot.GetWidget();
 	if (ChildSlot.Num() == 0 || Child->GetVisibility() == EVisibility::Collapsed) return;
-	const FPlacement Placement = AlignChild(AllottedGeometry.GetLocalSize(), Child->GetDesiredSize(), Padding.Get(), HAlign, VAlign);
+	const FPlacement Placement
+		= AlignChild(AllottedGeometry.GetLocalSize(), Child->GetDesiredSize(), Padding.Get(), HAlign, VAlign);
 	ArrangedChildren.Add(FArrangedWidget{Child, AllottedGeometry.MakeChild(Placement.Offset, Placement.Size)});
 }
 
@@ -30,8 +31,7 @@ int32 SBorder::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry
 	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
 	FSlateDrawElement::MakeBox(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(), BorderImage.Get(),
-		DrawEffectFor(bParentEnabled),
-		BorderBackgroundColor.Get().GetSpecifiedColor() * InWidgetStyle.GetColorAndOpacityTint());
+		DrawEffectFor(bParentEnabled), BorderBackgroundColor.Get().GetSpecifiedColor() * InWidgetStyle.GetColorAndOpacityTint());
 	FWidgetStyle ChildStyle = InWidgetStyle;
 	ChildStyle.BlendColorAndOpacityTint(ColorAndOpacity.Get());
 	TArray<FArrangedWidget> Arranged;

@@ -41,6 +41,7 @@ void SBox::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedWi
 {
 	const TSharedRef<SWidget> Child = ChildSlot.GetWidget();
 	if (ChildSlot.Num() == 0 || Child->GetVisibility() == EVisibility::Collapsed) return;
-	const FPlacement Placement = AlignChild(AllottedGeometry.GetLocalSize(), Child->GetDesiredSize(), Padding.Get(), HAlign, VAlign);
+	const FPlacement Placement
+		= AlignChild(AllottedGeometry.GetLocalSize(), Child->GetDesiredSize(), Padding.Get(), HAlign, VAlign);
 	ArrangedChildren.Add(FArrangedWidget{Child, AllottedGeometry.MakeChild(Placement.Offset, Placement.Size)});
 }

@@ -58,8 +58,8 @@ void SBoxPanel::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArran
 		const SWidget& Child = Slot.GetWidget().Get();
 		if (Child.GetVisibility() == EVisibility::Collapsed) continue;
 		if (Slot.IsAutoSize())
-			AutoSum += Capped(Main(Child.GetDesiredSize(), Orientation) + MainPadding(Slot.GetPadding(), Orientation),
-				Slot.GetMaxSize());
+			AutoSum += Capped(
+				Main(Child.GetDesiredSize(), Orientation) + MainPadding(Slot.GetPadding(), Orientation), Slot.GetMaxSize());
 		else
 			WeightSum += std::max(0.0f, Slot.GetFillWeight());
 	}

@@ -53,8 +53,8 @@ int32 SButton::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry
 	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
 	const TCHAR* BrushName = !bParentEnabled ? TEXT("Button.Disabled") : bPressed ? TEXT("Button.Pressed") : TEXT("Button");
-	FSlateDrawElement::MakeBox(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(), FCoreStyle::Get().GetBrush(BrushName),
-		DrawEffectFor(bParentEnabled),
+	FSlateDrawElement::MakeBox(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(),
+		FCoreStyle::Get().GetBrush(BrushName), DrawEffectFor(bParentEnabled),
 		ButtonColorAndOpacity.Get().GetSpecifiedColor() * InWidgetStyle.GetColorAndOpacityTint());
 	TArray<FArrangedWidget> Arranged;
 	ArrangeChildren(AllottedGeometry, Arranged);

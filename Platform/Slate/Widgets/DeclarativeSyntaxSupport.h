@@ -55,78 +55,78 @@ private:
 	ArgumentsType& Me() { return static_cast<ArgumentsType&>(*this); }
 };
 
-#define SLATE_BEGIN_ARGS(WidgetType)                                                                                       \
-public:                                                                                                                    \
-	struct FArguments : public TSlateBaseNamedArgs<FArguments>                                                             \
-	{                                                                                                                      \
-		using WidgetArgsType = FArguments;                                                                                 \
+#define SLATE_BEGIN_ARGS(WidgetType)                           \
+public:                                                        \
+	struct FArguments : public TSlateBaseNamedArgs<FArguments> \
+	{                                                          \
+		using WidgetArgsType = FArguments;                     \
 		FArguments()
 
-#define SLATE_END_ARGS()                                                                                                   \
-	}                                                                                                                      \
+#define SLATE_END_ARGS() \
+	}                    \
 	;
 
 // A value or a bound function: Name(Value), Name(TAttribute<Type>::Create(...)), Name_Lambda([...] { ... }).
-#define SLATE_ATTRIBUTE(AttrType, AttrName)                                                                                \
-	TAttribute<AttrType> _##AttrName;                                                                                      \
-	WidgetArgsType& AttrName(TAttribute<AttrType> InAttribute)                                                             \
-	{                                                                                                                      \
-		_##AttrName = std::move(InAttribute);                                                                              \
-		return *this;                                                                                                      \
-	}                                                                                                                      \
-	template <typename FunctorType>                                                                                        \
-	WidgetArgsType& AttrName##_Lambda(FunctorType&& Functor)                                                               \
-	{                                                                                                                      \
-		_##AttrName = TAttribute<AttrType>::Create(std::forward<FunctorType>(Functor));                                    \
-		return *this;                                                                                                      \
+#define SLATE_ATTRIBUTE(AttrType, AttrName)                                             \
+	TAttribute<AttrType> _##AttrName;                                                   \
+	WidgetArgsType& AttrName(TAttribute<AttrType> InAttribute)                          \
+	{                                                                                   \
+		_##AttrName = std::move(InAttribute);                                           \
+		return *this;                                                                   \
+	}                                                                                   \
+	template <typename FunctorType>                                                     \
+	WidgetArgsType& AttrName##_Lambda(FunctorType&& Functor)                            \
+	{                                                                                   \
+		_##AttrName = TAttribute<AttrType>::Create(std::forward<FunctorType>(Functor)); \
+		return *this;                                                                   \
 	}
 
 // A plain value, copied into the widget at construction.
-#define SLATE_ARGUMENT(ArgType, ArgName)                                                                                   \
-	ArgType _##ArgName;                                                                                                    \
-	WidgetArgsType& ArgName(ArgType InArg)                                                                                 \
-	{                                                                                                                      \
-		_##ArgName = std::move(InArg);                                                                                     \
-		return *this;                                                                                                      \
+#define SLATE_ARGUMENT(ArgType, ArgName)   \
+	ArgType _##ArgName;                    \
+	WidgetArgsType& ArgName(ArgType InArg) \
+	{                                      \
+		_##ArgName = std::move(InArg);     \
+		return *this;                      \
 	}
 
 // A delegate: Name(Delegate), Name_Lambda([...] { ... }), Name(this, &SFoo::Handler).
-#define SLATE_EVENT(DelegateType, EventName)                                                                               \
-	DelegateType _##EventName;                                                                                             \
-	WidgetArgsType& EventName(const DelegateType& InDelegate)                                                              \
-	{                                                                                                                      \
-		_##EventName = InDelegate;                                                                                         \
-		return *this;                                                                                                      \
-	}                                                                                                                      \
-	template <typename FunctorType>                                                                                        \
-	WidgetArgsType& EventName##_Lambda(FunctorType&& Functor)                                                              \
-	{                                                                                                                      \
-		_##EventName.BindLambda(std::forward<FunctorType>(Functor));                                                       \
-		return *this;                                                                                                      \
-	}                                                                                                                      \
-	template <typename UserClass, typename MethodType>                                                                     \
-	WidgetArgsType& EventName(UserClass* InObject, MethodType InMethod)                                                    \
-	{                                                                                                                      \
-		_##EventName.BindSP(InObject, InMethod);                                                                           \
-		return *this;                                                                                                      \
+#define SLATE_EVENT(DelegateType, EventName)                            \
+	DelegateType _##EventName;                                          \
+	WidgetArgsType& EventName(const DelegateType& InDelegate)           \
+	{                                                                   \
+		_##EventName = InDelegate;                                      \
+		return *this;                                                   \
+	}                                                                   \
+	template <typename FunctorType>                                     \
+	WidgetArgsType& EventName##_Lambda(FunctorType&& Functor)           \
+	{                                                                   \
+		_##EventName.BindLambda(std::forward<FunctorType>(Functor));    \
+		return *this;                                                   \
+	}                                                                   \
+	template <typename UserClass, typename MethodType>                  \
+	WidgetArgsType& EventName(UserClass* InObject, MethodType InMethod) \
+	{                                                                   \
+		_##EventName.BindSP(InObject, InMethod);                        \
+		return *this;                                                   \
 	}
 
 // The one child given with [ ... ] after the arguments; the null widget when none is.
-#define SLATE_DEFAULT_SLOT(DeclarationType, SlotName)                                                                      \
-	TSharedRef<SWidget> _##SlotName = SNullWidget::NullWidget;                                                             \
-	DeclarationType& operator[](const TSharedRef<SWidget>& InChild)                                                        \
-	{                                                                                                                      \
-		_##SlotName = InChild;                                                                                             \
-		return *this;                                                                                                      \
+#define SLATE_DEFAULT_SLOT(DeclarationType, SlotName)               \
+	TSharedRef<SWidget> _##SlotName = SNullWidget::NullWidget;      \
+	DeclarationType& operator[](const TSharedRef<SWidget>& InChild) \
+	{                                                               \
+		_##SlotName = InChild;                                      \
+		return *this;                                               \
 	}
 
 // Slots added with "+ SFoo::Slot()"; Construct takes them over.
-#define SLATE_SUPPORTS_SLOT(SlotType)                                                                                      \
-	mutable TArray<TUniquePtr<SlotType>> Slots;                                                                            \
-	WidgetArgsType& operator+(SlotType& InSlot)                                                                            \
-	{                                                                                                                      \
-		Slots.Add(TUniquePtr<SlotType>(&InSlot));                                                                          \
-		return *this;                                                                                                      \
+#define SLATE_SUPPORTS_SLOT(SlotType)             \
+	mutable TArray<TUniquePtr<SlotType>> Slots;   \
+	WidgetArgsType& operator+(SlotType& InSlot)   \
+	{                                             \
+		Slots.Add(TUniquePtr<SlotType>(&InSlot)); \
+		return *this;                             \
 	}
 
 // The widget made by SNew, waiting for its arguments (operator<<=).

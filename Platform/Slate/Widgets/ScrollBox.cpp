@@ -59,9 +59,10 @@ void SScrollBox::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArra
 		const FMargin Padding = Slot.GetPadding();
 		const FVector2D Desired = Child->GetDesiredSize();
 		const double RowHeight = Desired.Y + Padding.GetDesiredSize().Y;
-		const FPlacement Placement = AlignChild(
-			FVector2D(AllottedGeometry.GetLocalSize().X, RowHeight), Desired, Padding, Slot.GetHorizontalAlignment(), VAlign_Fill);
-		ArrangedChildren.Add(FArrangedWidget{Child, AllottedGeometry.MakeChild(FVector2D(0, Y) + Placement.Offset, Placement.Size)});
+		const FPlacement Placement = AlignChild(FVector2D(AllottedGeometry.GetLocalSize().X, RowHeight), Desired, Padding,
+			Slot.GetHorizontalAlignment(), VAlign_Fill);
+		ArrangedChildren.Add(
+			FArrangedWidget{Child, AllottedGeometry.MakeChild(FVector2D(0, Y) + Placement.Offset, Placement.Size)});
 		Y += RowHeight;
 	}
 }

@@ -62,7 +62,8 @@ int32 STextBlock::OnPaint(const FPaintArgs&, const FGeometry& AllottedGeometry, 
 				AllottedGeometry.ToPaintGeometry(Offset + Shadow, FVector2D(Line.Width, Layout.LineHeight)), Line.Text, DrawFont,
 				Effect, ShadowColor);
 		}
-		FSlateDrawElement::MakeText(OutDrawElements, LayerId + (bShadow ? 1 : 0), LineGeometry, Line.Text, DrawFont, Effect, Color);
+		FSlateDrawElement::MakeText(
+			OutDrawElements, LayerId + (bShadow ? 1 : 0), LineGeometry, Line.Text, DrawFont, Effect, Color);
 	}
 	OutDrawElements.PopClip();
 	return LayerId + (bShadow ? 1 : 0);

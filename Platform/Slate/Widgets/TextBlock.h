@@ -14,8 +14,8 @@ class STextBlock : public SLeafWidget
 {
 public:
 	SLATE_BEGIN_ARGS(STextBlock)
-		: _TextStyle(&FCoreStyle::Get().GetWidgetStyle<FTextBlockStyle>(TEXT("NormalText"))),
-		  _Justification(ETextJustify::Left), _AutoWrapText(false), _WrapTextAt(0.0f)
+		: _TextStyle(&FCoreStyle::Get().GetWidgetStyle<FTextBlockStyle>(TEXT("NormalText"))), _Justification(ETextJustify::Left),
+		  _AutoWrapText(false), _WrapTextAt(0.0f)
 	{
 	}
 	SLATE_ATTRIBUTE(FString, Text)

@@ -62,8 +62,7 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 {
 	if (!GetVisibility().IsVisible()) return LayerId;
 	CachedGeometry = AllottedGeometry;
-	return OnPaint(
-		Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled && IsEnabled());
+	return OnPaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled && IsEnabled());
 }
 
 int32 SWidget::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect&,
@@ -84,7 +83,8 @@ int32 SWidget::PaintArrangedChildren(const FPaintArgs& Args, const TArray<FArran
 		// Culled: a long list paints only the rows that can be seen.
 		if (!ChildRect.Overlaps(OutDrawElements.GetClipRect())) continue;
 		MaxLayer = std::max(MaxLayer,
-			Child.Widget->Paint(Args, Child.Geometry, OutDrawElements.GetClipRect(), OutDrawElements, LayerId, InWidgetStyle, bEnabled));
+			Child.Widget->Paint(
+				Args, Child.Geometry, OutDrawElements.GetClipRect(), OutDrawElements, LayerId, InWidgetStyle, bEnabled));
 	}
 	return MaxLayer;
 }
