@@ -76,27 +76,37 @@ private:
 
 FTextLayout FTextLayout::Make(const FString& Text, const FSlateFontInfo& Font, float WrapWidth)
 {
-	FSlateFontService& Fonts = FSlateFontService::Get();
 	TArray<float> PenX;
-	Fonts.MeasurePenPositions(Text, Font, PenX);
+	FSlateFontService::Get().MeasurePenPositions(Text, Font, PenX);
+	return Break(Text, PenX, FSlateFontService::Get().GetLineHeight(Font), WrapWidth);
+}
+
+FTextLayout FTextLayout::Break(const FString& Text, const TArray<float>& PenX, float LineHeight, float WrapWidth)
+{
 	FTextLayout Layout;
 	FLineBreaker(Text, PenX, WrapWidth, Layout.Lines).Run();
-	Layout.LineHeight = Fonts.GetLineHeight(Font);
+	Layout.LineHeight = LineHeight;
 	double Widest = 0;
 	for (const FTextLine& Line : Layout.Lines) Widest = std::max(Widest, double(Line.Width));
-	Layout.Size = FVector2D(Widest, double(Layout.LineHeight) * Layout.Lines.Num());
+	Layout.Size = FVector2D(Widest, double(LineHeight) * Layout.Lines.Num());
 	return Layout;
 }
 
-const FTextLayout& FTextLayoutCache::Get(const FString& Text, const FSlateFontInfo& Font, float WrapWidth)
+const FTextLayout& FTextLayoutCache::Get(const FString& Text, const FSlateFontInfo& Font, float WrapWidth, bool bTextUnchanged)
 {
-	const bool bSame = bValid && WrapWidth == CachedWrapWidth && Font.Size == CachedFont.Size
-		&& Font.IsBold() == CachedFont.IsBold() && Text.Equals(CachedText, ESearchCase::CaseSensitive);
-	if (bSame) return Layout;
-	Layout = FTextLayout::Make(Text, Font, WrapWidth);
-	CachedText = Text;
-	CachedFont = Font;
+	const bool bBold = Font.IsBold();
+	const bool bSameMeasure = bValid && Font.Size == CachedFontSize && bBold == bCachedBold
+		&& (bTextUnchanged || Text.Equals(CachedText, ESearchCase::CaseSensitive));
+	if (bSameMeasure && WrapWidth == CachedWrapWidth) return Layout;
+	if (!bSameMeasure)
+	{
+		FSlateFontService::Get().MeasurePenPositions(Text, Font, PenX);
+		CachedText = Text;
+		CachedFontSize = Font.Size;
+		bCachedBold = bBold;
+		bValid = true;
+	}
+	Layout = FTextLayout::Break(CachedText, PenX, FSlateFontService::Get().GetLineHeight(Font), WrapWidth);
 	CachedWrapWidth = WrapWidth;
-	bValid = true;
 	return Layout;
 }

@@ -24,18 +24,24 @@ struct FTextLayout
 
 	// WrapWidth 0 or less: no wrapping.
 	static FTextLayout Make(const FString& Text, const FSlateFontInfo& Font, float WrapWidth);
+	// The same from the text's pen positions (FSlateFontService::MeasurePenPositions).
+	static FTextLayout Break(const FString& Text, const TArray<float>& PenX, float LineHeight, float WrapWidth);
 };
 
 // A text block's layout, made again only when the text, the font or the wrap
-// width changed, so an unchanged frame measures nothing.
+// width changed, so an unchanged frame measures nothing; a new wrap width
+// alone breaks the lines anew without measuring.
 class FTextLayoutCache
 {
 public:
-	const FTextLayout& Get(const FString& Text, const FSlateFontInfo& Font, float WrapWidth);
+	// bTextUnchanged: the caller knows Text is the one of the last call, so it is not compared.
+	const FTextLayout& Get(const FString& Text, const FSlateFontInfo& Font, float WrapWidth, bool bTextUnchanged = false);
 
 private:
 	FString CachedText;
-	FSlateFontInfo CachedFont;
+	TArray<float> PenX;
+	float CachedFontSize = 0;
+	bool bCachedBold = false;
 	float CachedWrapWidth = -1;
 	bool bValid = false;
 	FTextLayout Layout;

@@ -55,6 +55,18 @@ private:
 	ArgumentsType& Me() { return static_cast<ArgumentsType&>(*this); }
 };
 
+// An event is a delegate (TDelegate, with BindLambda and BindSP) or a plain TFunction.
+template <typename Signature, typename FunctorType>
+void SlateBindLambda(TDelegate<Signature>& Event, FunctorType&& Functor)
+{
+	Event.BindLambda(std::forward<FunctorType>(Functor));
+}
+template <typename Signature, typename FunctorType>
+void SlateBindLambda(TFunction<Signature>& Event, FunctorType&& Functor)
+{
+	Event = std::forward<FunctorType>(Functor);
+}
+
 #define SLATE_BEGIN_ARGS(WidgetType)                           \
 public:                                                        \
 	struct FArguments : public TSlateBaseNamedArgs<FArguments> \

@@ -16,6 +16,13 @@ void STextBlock::Construct(const FArguments& InArgs)
 	WrapTextAt = InArgs._WrapTextAt;
 }
 
+const FTextLayout& STextBlock::LayoutFor(float InWrapWidth) const
+{
+	const bool bSameText = !bTextSet && !Text.IsBound();
+	bTextSet = false;
+	return Cache.Get(Text.Get(), GetFont(), InWrapWidth, bSameText);
+}
+
 float STextBlock::WrapWidth() const
 {
 	const float Fixed = WrapTextAt.Get();

@@ -33,12 +33,16 @@ public:
 	void Construct(const FArguments& InArgs);
 
 	const FString& GetText() const { return Text.Get(); }
-	void SetText(TAttribute<FString> InText) { Text = std::move(InText); }
+	void SetText(TAttribute<FString> InText)
+	{
+		Text = std::move(InText);
+		bTextSet = true;
+	}
 	void SetFont(TAttribute<FSlateFontInfo> InFont) { Font = std::move(InFont); }
 	void SetColorAndOpacity(TAttribute<FSlateColor> InColor) { ColorAndOpacity = std::move(InColor); }
 	void SetAutoWrapText(TAttribute<bool> InAutoWrap) { AutoWrapText = std::move(InAutoWrap); }
 	void SetWrapTextAt(TAttribute<float> InWrapTextAt) { WrapTextAt = std::move(InWrapTextAt); }
-	FSlateFontInfo GetFont() const { return Font.IsSet() ? Font.Get() : Style->Font; }
+	const FSlateFontInfo& GetFont() const { return Font.IsSet() ? Font.Get() : Style->Font; }
 	// The lines as last laid out.
 	const FTextLayout& GetLayout() const { return LayoutFor(WrapWidth()); }
 
@@ -59,8 +63,11 @@ private:
 	TAttribute<bool> AutoWrapText;
 	TAttribute<float> WrapTextAt;
 	mutable FTextLayoutCache Cache;
+	// A fixed text is compared with the cached one only after it was set;
+	// a bound one every time.
+	mutable bool bTextSet = true;
 
 	// 0 for no wrapping; the smaller of the two when both are given.
 	float WrapWidth() const;
-	const FTextLayout& LayoutFor(float InWrapWidth) const { return Cache.Get(Text.Get(), GetFont(), InWrapWidth); }
+	const FTextLayout& LayoutFor(float InWrapWidth) const;
 };
