@@ -67,6 +67,13 @@ void SlateBindLambda(TFunction<Signature>& Event, FunctorType&& Functor)
 	Event = std::forward<FunctorType>(Functor);
 }
 
+// Only delegates bind to a widget's method, held weakly.
+template <typename Signature, typename UserClass, typename MethodType>
+void SlateBindSP(TDelegate<Signature>& Event, UserClass* Object, MethodType Method)
+{
+	Event.BindSP(Object, Method);
+}
+
 #define SLATE_BEGIN_ARGS(WidgetType)                           \
 public:                                                        \
 	struct FArguments : public TSlateBaseNamedArgs<FArguments> \
@@ -103,24 +110,24 @@ public:                                                        \
 	}
 
 // A delegate: Name(Delegate), Name_Lambda([...] { ... }), Name(this, &SFoo::Handler).
-#define SLATE_EVENT(DelegateType, EventName)                            \
-	DelegateType _##EventName;                                          \
-	WidgetArgsType& EventName(const DelegateType& InDelegate)           \
-	{                                                                   \
-		_##EventName = InDelegate;                                      \
-		return *this;                                                   \
-	}                                                                   \
-	template <typename FunctorType>                                     \
-	WidgetArgsType& EventName##_Lambda(FunctorType&& Functor)           \
-	{                                                                   \
-		_##EventName.BindLambda(std::forward<FunctorType>(Functor));    \
-		return *this;                                                   \
-	}                                                                   \
-	template <typename UserClass, typename MethodType>                  \
-	WidgetArgsType& EventName(UserClass* InObject, MethodType InMethod) \
-	{                                                                   \
-		_##EventName.BindSP(InObject, InMethod);                        \
-		return *this;                                                   \
+#define SLATE_EVENT(DelegateType, EventName)                               \
+	DelegateType _##EventName;                                             \
+	WidgetArgsType& EventName(const DelegateType& InDelegate)              \
+	{                                                                      \
+		_##EventName = InDelegate;                                         \
+		return *this;                                                      \
+	}                                                                      \
+	template <typename FunctorType>                                        \
+	WidgetArgsType& EventName##_Lambda(FunctorType&& Functor)              \
+	{                                                                      \
+		SlateBindLambda(_##EventName, std::forward<FunctorType>(Functor)); \
+		return *this;                                                      \
+	}                                                                      \
+	template <typename UserClass, typename MethodType>                     \
+	WidgetArgsType& EventName(UserClass* InObject, MethodType InMethod)    \
+	{                                                                      \
+		SlateBindSP(_##EventName, InObject, InMethod);                     \
+		return *this;                                                      \
 	}
 
 // The one child given with [ ... ] after the arguments; the null widget when none is.

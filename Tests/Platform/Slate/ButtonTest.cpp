@@ -6,6 +6,23 @@
 
 namespace
 {
+// Builds its button with a click bound to its own method.
+class SCounterPanel : public SCompoundWidget
+{
+public:
+	SLATE_BEGIN_ARGS(SCounterPanel) {}
+	SLATE_END_ARGS()
+
+	void Construct(const FArguments&) { ChildSlot[SAssignNew(Button, SButton).OnClicked(this, &SCounterPanel::Count)]; }
+	FReply Count()
+	{
+		++Clicks;
+		return FReply::Handled();
+	}
+	TSharedPtr<SButton> Button;
+	int32 Clicks = 0;
+};
+
 class FButtonTest : public FSlateTest
 {
 protected:
@@ -97,4 +114,12 @@ TEST_F(FButtonTest, ChildrenOfADisabledParentTakeNoInput)
 	EXPECT_TRUE(Seen.IsEmpty());
 	EXPECT_FALSE(Inner->IsEnabledInTree());
 	EXPECT_TRUE(Inner->IsEnabled());
+}
+
+TEST_F(FButtonTest, AClickCanRunTheOwnersMethod)
+{
+	const TSharedRef<SCounterPanel> Panel = SNew(SCounterPanel);
+	FSlateTestKit::LayOut(*Viewport, Panel, FVector2D(100, 100));
+	Click(FVector2D(50, 50), FVector2D(50, 50));
+	EXPECT_EQ(Panel->Clicks, 1);
 }

@@ -31,6 +31,29 @@ public:
 	FString Name;
 	int32 Count = 0;
 };
+
+// Hands every key that reaches it to a callback, around one content widget.
+class SKeyCatcher : public SCompoundWidget
+{
+public:
+	SLATE_BEGIN_ARGS(SKeyCatcher) {}
+	SLATE_DEFAULT_SLOT(FArguments, Content)
+	SLATE_EVENT(TFunction<FReply(const FKey&)>, OnKey)
+	SLATE_END_ARGS()
+
+	void Construct(const FArguments& InArgs)
+	{
+		OnKey = InArgs._OnKey;
+		ChildSlot[InArgs._Content];
+	}
+	FReply OnKeyDown(const FGeometry&, const FKeyEvent& Event) override
+	{
+		return OnKey ? OnKey(Event.GetKey()) : FReply::Unhandled();
+	}
+
+private:
+	TFunction<FReply(const FKey&)> OnKey;
+};
 } // namespace
 
 TEST_F(FSlateTest, NestedBoxesPlaceChildrenByPaddingWeightsAndAlignment)
@@ -156,4 +179,22 @@ TEST_F(FSlateTest, SlotsAddedLaterAndRequiredArgumentsReachTheWidget)
 	EXPECT_EQ(Box->GetDesiredSize().X, 12.0);
 	Box->ClearChildren();
 	EXPECT_FALSE(Made->GetParentWidget().IsValid());
+}
+
+TEST_F(FSlateTest, AKeyTheFocusedContentLeavesReachesTheCompoundAroundIt)
+{
+	App().SetInputRoutingMode(EInputRoutingMode::UIOnly);
+	TArray<FString> Keys;
+	const TSharedRef<SRecordingWidget> Field = MakeWidget(TEXT("Field"), true);
+	const TSharedRef<SWidget> Root = SNew(SKeyCatcher).OnKey_Lambda([&Keys](const FKey& Key) {
+		Keys.Add(Key.ToString());
+		return FReply::Handled();
+	})[Field];
+	FSlateTestKit::LayOut(*Viewport, Root, FVector2D(100, 100));
+	ASSERT_TRUE(App().SetKeyboardFocus(Field));
+	App().QueueKeyEvent(EKeys::Enter, ESlateInputEvent::Pressed);
+	App().PumpEvents();
+	EXPECT_EQ(Log, (TArray<FString>{TEXT("Field:KeyDown Enter")}));
+	EXPECT_EQ(Keys, (TArray<FString>{TEXT("Enter")}));
+	EXPECT_TRUE(GameEvents.IsEmpty());
 }
