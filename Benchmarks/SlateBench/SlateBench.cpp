@@ -3,9 +3,12 @@
 // 600-unit column holding 2,000 bordered rows of automatically wrapped text,
 // in a 1280 x 720 viewport. The first frame measures and wraps every text;
 // an unchanged frame finds every layout in its cache. Figures are
-// microseconds per frame.
+// microseconds per frame. LongText wraps one text of growing length (as a
+// player or the server might send) and fits its cost to the length: it must
+// stay linear.
 
 #include "Slate/Application/SlateApplication.h"
+#include "Slate/Fonts/TextLayout.h"
 #include "Slate/Styling/CoreStyle.h"
 #include "Slate/Widgets/Border.h"
 #include "Slate/Widgets/Box.h"
@@ -96,6 +99,20 @@ void UnchangedFrame(benchmark::State& State)
 	FSlateApplication::Shutdown();
 }
 BENCHMARK(UnchangedFrame)->Unit(benchmark::kMicrosecond);
+void LongText(benchmark::State& State)
+{
+	FString Text;
+	for (int32 Row = 0; Text.Len() < State.range(0); ++Row) Text += RowText(Row);
+	Text = Text.Left(int32(State.range(0)));
+	const FSlateFontInfo Font = FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 14);
+	for (auto _ : State)
+	{
+		const FTextLayout Layout = FTextLayout::Make(Text, Font, 572);
+		benchmark::DoNotOptimize(Layout.Size);
+	}
+	State.SetComplexityN(State.range(0));
+}
+BENCHMARK(LongText)->RangeMultiplier(8)->Range(1 << 10, 1 << 19)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 } // namespace
 
 BENCHMARK_MAIN();
