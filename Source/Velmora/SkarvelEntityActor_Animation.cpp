@@ -1,0 +1,131 @@
+// The entity actor's frame: the chest lid, gliding and turning toward the
+// latest position, and the clip that fits what the figure does.
+
+#include "SkarvelEntityActor.h"
+
+#include "Engine/Assets/AnimSequence.h"
+#include "Engine/Assets/AssetLoader.h"
+#include "Engine/Components/SkeletalMeshComponent.h"
+#include "Engine/GameFramework/PlayerController.h"
+#include "Engine/World.h"
+#include "SkarvelEntityActor_Local.h"
+
+namespace
+{
+constexpr double AttackWindow = 0.55;
+constexpr double MoveSpeed = 14;
+constexpr double TurnSpeed = 10;
+constexpr float LidSpeed = 2.f;
+constexpr float LidAngle = 105.f;
+// Farther from the player's pawn than this, a figure only idles, slowly.
+constexpr double FarDistance = 2600;
+constexpr float FarIdleRate = 0.35f;
+const FRotator BodyFacing(0, -90, 0);
+
+bool MeshNamed(const USkeletalMeshComponent* Body, const TCHAR* Name)
+{
+	const USkeletalMesh* Mesh = Body ? Body->GetSkeletalMeshAsset() : nullptr;
+	return Mesh && Mesh->GetName() == Name;
+}
+
+void SetRelativeRotationIfChanged(USceneComponent* Component, const FRotator& Rotation)
+{
+	if (!(Component->GetRelativeRotation() == Rotation)) Component->SetRelativeRotation(Rotation);
+}
+} // namespace
+
+void ASkarvelEntityActor::Animation(const FString& Clip, bool bLoop)
+{
+	if (!Body || Clip == CurrentClip) return;
+	const FString Path = AnimationPrefix + Clip;
+	UAnimSequence* Sequence
+		= LoadObject<UAnimSequence>(nullptr, *(Path + TEXT(".") + SkarvelEntityActorLocal::AfterLastSlash(Path)));
+	if (!Sequence) return;
+	Body->PlayAnimation(Sequence, bLoop);
+	Body->SetPlayRate(1.f);
+	CurrentClip = Clip;
+}
+
+void ASkarvelEntityActor::PlayAttack()
+{
+	AttackEndTime = WorldTime() + AttackWindow;
+	CurrentClip.Empty();
+	Animation(AttackClip, false);
+	if (MeshNamed(Body, TEXT("WarriorPlayer")))
+	{
+		// Into the swing, so its notifies fall inside the window.
+		Body->SetPosition(0.75f, true);
+		Body->SetPlayRate(1.4545455f);
+	}
+	if (MeshNamed(Body, TEXT("ElfRanger")) && RightHandKind == TEXT("bow"))
+	{
+		Body->SetPosition(2.4f, true);
+		Body->SetPlayRate(3.6363635f);
+		Body->SetRelativeRotation(FRotator::ZeroRotator);
+	}
+}
+
+void ASkarvelEntityActor::PlayAttackAt(const FVector& From, const FVector& To)
+{
+	const FVector Toward = To - From;
+	if (Toward.SizeSquared2D() > 1.0) SetActorRotation(FRotator(0, Toward.Rotation().Yaw, 0));
+	PlayAttack();
+}
+
+bool ASkarvelEntityActor::IsPlayingAttack() const
+{
+	return Body && Body->IsPlaying() && !AttackClip.IsEmpty() && CurrentClip == AttackClip;
+}
+
+void ASkarvelEntityActor::Tick(float DeltaSeconds)
+{
+	Super::Tick(DeltaSeconds);
+	TickLid(DeltaSeconds);
+
+	const FVector Location = GetActorLocation();
+	const FVector Delta = TargetLocation - Location;
+	const FVector Next = FMath::VInterpTo(Location, TargetLocation, DeltaSeconds, MoveSpeed);
+	if (!(Next == Location)) SetActorLocation(Next);
+
+	TickHitReaction();
+
+	const double Now = WorldTime();
+	if (Delta.SizeSquared2D() > 16.0 && Now >= AttackEndTime)
+	{
+		const FRotator Toward(0, Delta.Rotation().Yaw, 0);
+		SetActorRotation(FMath::RInterpTo(GetActorRotation(), Toward, DeltaSeconds, TurnSpeed));
+	}
+	if (Now < AttackEndTime) return;
+	TickClip();
+}
+
+void ASkarvelEntityActor::TickLid(float DeltaSeconds)
+{
+	if (!ChestHinge) return;
+	const float Target = bChestOpen ? 1.f : 0.f;
+	if (FMath::Square(Target - LidOpen) < 1e-8f)
+	{
+		LidOpen = Target;
+	}
+	else
+	{
+		const float Step = LidSpeed * DeltaSeconds;
+		LidOpen = LidOpen + FMath::Clamp(Target - LidOpen, -Step, Step);
+	}
+	const float A = LidOpen;
+	const float Pitch = A < 0.f ? 0.f : A >= 1.f ? LidAngle : LidAngle * (3.f - 2.f * A) * A * A;
+	SetRelativeRotationIfChanged(ChestHinge, FRotator(Pitch, 0, 0));
+}
+
+void ASkarvelEntityActor::TickClip()
+{
+	const UWorld* World = GetWorld();
+	const APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+	const APawn* Pawn = Player ? Player->GetPawn() : nullptr;
+	const bool bFar = Pawn && GetDistanceTo(Pawn) > FarDistance;
+	Animation(bFar ? IdleClip : bMoving ? MoveClip : IdleClip, true);
+	if (!Body) return;
+	const float Rate = bFar ? FarIdleRate : 1.f;
+	if (Body->GetPlayRate() != Rate) Body->SetPlayRate(Rate);
+	SetRelativeRotationIfChanged(Body, BodyFacing);
+}
