@@ -275,7 +275,7 @@ void ASkarvelEntityActor::UpdateState(const FString& Group, const TSharedPtr<FJs
 		SetActorLocation(WorldPosition);
 		bPlaced = true;
 	}
-	bMoving = FVector::DistSquared2D(TargetLocation, GetActorLocation()) > 36.0;
+	bMoving = FVector::DistSquared2D(TargetLocation, GetActorLocation()) > MovingDistance * MovingDistance;
 	bool bReportedMoving = false;
 	if (Entry->HasTypedField<EJson::Boolean>(TEXT("moving")) && Entry->TryGetBoolField(TEXT("moving"), bReportedMoving))
 	{

@@ -21,6 +21,11 @@ class ASkarvelEntityActor : public AActor
 {
 	DECLARE_VELMORA_CLASS(ASkarvelEntityActor, AActor)
 public:
+	// Centimetres. Farther from the player's pawn a figure only idles, slowly.
+	static constexpr double FarDistance = 2600;
+	// A server position farther away horizontally counts as a move.
+	static constexpr double MovingDistance = 6;
+
 	ASkarvelEntityActor();
 	~ASkarvelEntityActor() override;
 

@@ -17,8 +17,6 @@ constexpr double MoveSpeed = 14;
 constexpr double TurnSpeed = 10;
 constexpr float LidSpeed = 2.f;
 constexpr float LidAngle = 105.f;
-// Farther from the player's pawn than this, a figure only idles, slowly.
-constexpr double FarDistance = 2600;
 constexpr float FarIdleRate = 0.35f;
 const FRotator BodyFacing(0, -90, 0);
 
@@ -122,7 +120,7 @@ void ASkarvelEntityActor::TickClip()
 	const UWorld* World = GetWorld();
 	const APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
 	const APawn* Pawn = Player ? Player->GetPawn() : nullptr;
-	const bool bFar = Pawn && GetDistanceTo(Pawn) > FarDistance;
+	const bool bFar = Pawn && GetDistanceTo(Pawn) > ASkarvelEntityActor::FarDistance;
 	Animation(bFar ? IdleClip : bMoving ? MoveClip : IdleClip, true);
 	if (!Body) return;
 	const float Rate = bFar ? FarIdleRate : 1.f;
