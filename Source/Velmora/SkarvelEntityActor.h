@@ -123,7 +123,8 @@ private:
 
 	void TickLid(float DeltaSeconds);
 	void TickHitReaction();
-	void TickClip();
+	// Location: the actor's place after this frame's move.
+	void TickClip(const FVector& Location);
 	void ClearHitReaction();
 	double WorldTime() const;
 };

@@ -34,7 +34,8 @@ void SetRelativeRotationIfChanged(USceneComponent* Component, const FRotator& Ro
 
 void ASkarvelEntityActor::Animation(const FString& Clip, bool bLoop)
 {
-	if (!Body || Clip == CurrentClip) return;
+	// Most frames ask for the clip already playing, in the same spelling.
+	if (!Body || Clip.Equals(CurrentClip, ESearchCase::CaseSensitive) || Clip == CurrentClip) return;
 	const FString Path = AnimationPrefix + Clip;
 	UAnimSequence* Sequence
 		= LoadObject<UAnimSequence>(nullptr, *(Path + TEXT(".") + SkarvelEntityActorLocal::AfterLastSlash(Path)));
@@ -78,23 +79,32 @@ bool ASkarvelEntityActor::IsPlayingAttack() const
 void ASkarvelEntityActor::Tick(float DeltaSeconds)
 {
 	Super::Tick(DeltaSeconds);
-	TickLid(DeltaSeconds);
+	if (ChestHinge) TickLid(DeltaSeconds);
+	USceneComponent* Root = GetRootComponent();
+	if (!Root) return;
 
-	const FVector Location = GetActorLocation();
+	// Place and facing go to the root in one step: each change moves every
+	// attached part, so a frame moves them once.
+	const FVector Location = Root->GetComponentLocation();
 	const FVector Delta = TargetLocation - Location;
 	const FVector Next = FMath::VInterpTo(Location, TargetLocation, DeltaSeconds, MoveSpeed);
-	if (!(Next == Location)) SetActorLocation(Next);
-
-	TickHitReaction();
-
 	const double Now = WorldTime();
+	bool bTurned = false;
 	if (Delta.SizeSquared2D() > 16.0 && Now >= AttackEndTime)
 	{
-		const FRotator Toward(0, Delta.Rotation().Yaw, 0);
-		SetActorRotation(FMath::RInterpTo(GetActorRotation(), Toward, DeltaSeconds, TurnSpeed));
+		const FRotator Facing = Root->GetComponentRotation();
+		const FRotator Turned = FMath::RInterpTo(Facing, FRotator(0, Delta.Rotation().Yaw, 0), DeltaSeconds, TurnSpeed);
+		if (!(Turned == Facing))
+		{
+			Root->SetWorldLocationAndRotation(Next, Turned);
+			bTurned = true;
+		}
 	}
+	if (!bTurned && !(Next == Location)) Root->SetWorldLocation(Next);
+
+	if (bHitRunning) TickHitReaction();
 	if (Now < AttackEndTime) return;
-	TickClip();
+	TickClip(Next);
 }
 
 void ASkarvelEntityActor::TickLid(float DeltaSeconds)
@@ -115,15 +125,16 @@ void ASkarvelEntityActor::TickLid(float DeltaSeconds)
 	SetRelativeRotationIfChanged(ChestHinge, FRotator(Pitch, 0, 0));
 }
 
-void ASkarvelEntityActor::TickClip()
+void ASkarvelEntityActor::TickClip(const FVector& Location)
 {
+	USkeletalMeshComponent* const Shown = Body;
+	if (!Shown) return;
 	const UWorld* World = GetWorld();
 	const APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
 	const APawn* Pawn = Player ? Player->GetPawn() : nullptr;
-	const bool bFar = Pawn && GetDistanceTo(Pawn) > ASkarvelEntityActor::FarDistance;
+	const bool bFar = Pawn && FVector::DistSquared(Location, Pawn->GetActorLocation()) > FMath::Square(FarDistance);
 	Animation(bFar ? IdleClip : bMoving ? MoveClip : IdleClip, true);
-	if (!Body) return;
 	const float Rate = bFar ? FarIdleRate : 1.f;
-	if (Body->GetPlayRate() != Rate) Body->SetPlayRate(Rate);
-	SetRelativeRotationIfChanged(Body, BodyFacing);
+	if (Shown->GetPlayRate() != Rate) Shown->SetPlayRate(Rate);
+	SetRelativeRotationIfChanged(Shown, BodyFacing);
 }
