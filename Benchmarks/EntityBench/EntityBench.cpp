@@ -1,8 +1,10 @@
 // One world frame (1/60 s) with N entity actors: enemies, heroes with their
-// weapons and objects as a snapshot spawns them, most of them running, a
-// player's pawn in the middle so that the far actors idle. The time per
-// iteration is one frame, the targets' advance included; the goal for 16384
-// actors is a quarter of a 60 Hz frame (4 ms).
+// weapons and objects as a snapshot spawns them, a player's pawn in the
+// middle so that the far actors idle. "motion" 0: everyone stands; 1: the
+// characters run (their targets' advance is part of the frame); 2: everyone
+// stands and the actors' own ticks are off, so only the world's walk over
+// the actors and their components' ticks remain (the floor under 0). The
+// goal for 16384 actors is a quarter of a 60 Hz frame (4 ms).
 
 #include "Core/Misc/Paths.h"
 #include "Engine/GameFramework/Pawn.h"
@@ -118,7 +120,14 @@ struct FCrowd
 void EntityFrame(benchmark::State& State)
 {
 	FCrowd Crowd(int32(State.range(0)));
-	const bool bRunning = State.range(1) != 0;
+	const bool bRunning = State.range(1) == 1;
+	if (State.range(1) == 2)
+	{
+		for (AActor* Actor : Crowd.World->GetActors())
+		{
+			if (Cast<ASkarvelEntityActor>(Actor)) Actor->SetActorTickEnabled(false);
+		}
+	}
 	int64_t Frame = 0;
 	for (auto _ : State)
 	{
@@ -140,11 +149,13 @@ void EntityFrame(benchmark::State& State)
 } // namespace
 
 BENCHMARK(EntityFrame)
-	->ArgNames({"actors", "running"})
+	->ArgNames({"actors", "motion"})
 	->Args({1000, 0})
 	->Args({1000, 1})
+	->Args({1000, 2})
 	->Args({16384, 0})
 	->Args({16384, 1})
+	->Args({16384, 2})
 	->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
