@@ -2,6 +2,8 @@
 // Exact text comparison for tests. FString's == ignores case, as the engine's
 // does, so a test that pins a text compares it with these instead.
 
+#include "Core/Array.h"
+#include "Core/Optional.h"
 #include "Core/String.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,32 @@ inline ::testing::AssertionResult TextEquals(
 	if (Actual.Equals(Expected, ESearchCase::CaseSensitive)) return ::testing::AssertionSuccess();
 	return ::testing::AssertionFailure() << ActualExpression << " is \"" << Actual.ToUtf8() << "\"\n"
 										 << ExpectedExpression << " is \"" << Expected.ToUtf8() << "\"";
+}
+
+// A missing text differs from every text, the empty one included.
+inline ::testing::AssertionResult TextEquals(
+	const char* ActualExpression, const char* ExpectedExpression, const TOptional<FString>& Actual, const FString& Expected)
+{
+	if (!Actual.IsSet()) return ::testing::AssertionFailure() << ActualExpression << " is not set";
+	return TextEquals(ActualExpression, ExpectedExpression, *Actual, Expected);
+}
+
+inline ::testing::AssertionResult TextEquals(
+	const char* ActualExpression, const char* ExpectedExpression, const TArray<FString>& Actual, const TArray<FString>& Expected)
+{
+	if (Actual.Num() != Expected.Num())
+	{
+		return ::testing::AssertionFailure()
+			<< ActualExpression << " has " << Actual.Num() << " texts, " << ExpectedExpression << " has " << Expected.Num();
+	}
+	for (int32 Index = 0; Index < Actual.Num(); ++Index)
+	{
+		if (Actual[Index].Equals(Expected[Index], ESearchCase::CaseSensitive)) continue;
+		return ::testing::AssertionFailure()
+			<< ActualExpression << "[" << Index << "] is \"" << Actual[Index].ToUtf8() << "\"\n"
+			<< ExpectedExpression << "[" << Index << "] is \"" << Expected[Index].ToUtf8() << "\"";
+	}
+	return ::testing::AssertionSuccess();
 }
 
 #define EXPECT_TEXT_EQ(Actual, Expected) EXPECT_PRED_FORMAT2(TextEquals, Actual, Expected)
