@@ -104,6 +104,7 @@ void PruefeKonsole(FAutomationTestBase& T)
 	for (int32 Index = 0; Index < Angaben.Num(); ++Index)
 	{
 		bLeer |= Angaben[Index].Variable.IsEmpty();
+		// Console variable names ignore case, so a doubling in another case is a doubling too.
 		for (int32 Frueher = 0; Frueher < Index; ++Frueher) bDoppelt |= Angaben[Frueher].Variable == Angaben[Index].Variable;
 	}
 	T.TestFalse(TEXT("Kein leerer Variablenname"), bLeer);

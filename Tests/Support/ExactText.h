@@ -3,6 +3,7 @@
 // does, so a test that pins a text compares it with these instead.
 
 #include "Core/Array.h"
+#include "Core/Name.h"
 #include "Core/Optional.h"
 #include "Core/String.h"
 
@@ -42,5 +43,20 @@ inline ::testing::AssertionResult TextEquals(
 	return ::testing::AssertionSuccess();
 }
 
+inline ::testing::AssertionResult TextEquals(
+	const char* ActualExpression, const char* ExpectedExpression, const FName& Actual, const FName& Expected)
+{
+	return TextEquals(ActualExpression, ExpectedExpression, Actual.ToString(), Expected.ToString());
+}
+
+inline ::testing::AssertionResult TextDiffers(
+	const char* ActualExpression, const char* ExpectedExpression, const FString& Actual, const FString& Expected)
+{
+	if (!Actual.Equals(Expected, ESearchCase::CaseSensitive)) return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << ActualExpression << " and " << ExpectedExpression << " are both \"" << Actual.ToUtf8()
+										 << "\"";
+}
+
 #define EXPECT_TEXT_EQ(Actual, Expected) EXPECT_PRED_FORMAT2(TextEquals, Actual, Expected)
 #define ASSERT_TEXT_EQ(Actual, Expected) ASSERT_PRED_FORMAT2(TextEquals, Actual, Expected)
+#define EXPECT_TEXT_NE(Actual, Expected) EXPECT_PRED_FORMAT2(TextDiffers, Actual, Expected)

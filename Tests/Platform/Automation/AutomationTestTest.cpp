@@ -1,5 +1,7 @@
 #include "Automation/AutomationTest.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include "Core/Function.h"
@@ -45,7 +47,7 @@ TEST(AutomationCheck, IsRegisteredWithItsNameFlagsAndSource)
 {
 	FAutomationTestBase* Check = FAutomationTestFramework::Get().Find(TEXT("Platform.Automation.Sample"));
 	ASSERT_NE(Check, nullptr);
-	EXPECT_EQ(Check->GetTestName(), FString(TEXT("FPlatformAutomationSampleTest")));
+	EXPECT_TEXT_EQ(Check->GetTestName(), FString(TEXT("FPlatformAutomationSampleTest")));
 	EXPECT_FALSE(Check->IsComplexTask());
 	EXPECT_EQ(Check->GetTestFlags(), uint32(EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter));
 	EXPECT_EQ(Check->GetRequiredDeviceNum(), 1);
@@ -54,7 +56,7 @@ TEST(AutomationCheck, IsRegisteredWithItsNameFlagsAndSource)
 	TArray<FString> Names, Commands;
 	Check->GetTests(Names, Commands);
 	ASSERT_EQ(Names.Num(), 1);
-	EXPECT_EQ(Names[0], FString(TEXT("Platform.Automation.Sample")));
+	EXPECT_TEXT_EQ(Names[0], FString(TEXT("Platform.Automation.Sample")));
 	EXPECT_TRUE(Commands[0].IsEmpty());
 }
 

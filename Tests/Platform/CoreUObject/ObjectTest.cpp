@@ -2,6 +2,8 @@
 #include "CoreUObject/Object.h"
 #include "CoreUObject/Package.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,7 +94,7 @@ TEST(ClassRegistry, FindsClassesByRegisteredNameIgnoringCase)
 TEST(ClassRegistry, KnowsBaseConfigurationNameAndPath)
 {
 	const UClass* Derived = UTestDerivedThing::StaticClass();
-	EXPECT_EQ(Derived->GetName(), FString(TEXT("TestDerivedThing")));
+	EXPECT_TEXT_EQ(Derived->GetName(), FString(TEXT("TestDerivedThing")));
 	EXPECT_TRUE(Derived->GetPathName().Equals(TEXT("/Script/VelmoraTests.TestDerivedThing")));
 	EXPECT_EQ(Derived->GetSuperClass(), UTestThing::StaticClass());
 	EXPECT_TRUE(Derived->IsChildOf(UObject::StaticClass()));
@@ -144,12 +146,12 @@ TEST(Objects, NewObjectBuildsTheGivenClassWithOuterNameAndParts)
 	ASSERT_NE(Thing, nullptr);
 	EXPECT_EQ(Thing->GetClass(), UTestDerivedThing::StaticClass());
 	EXPECT_EQ(Thing->GetOuter(), Outer);
-	EXPECT_EQ(Thing->GetName(), FString(TEXT("Named")));
+	EXPECT_TEXT_EQ(Thing->GetName(), FString(TEXT("Named")));
 	UTestDerivedThing* Derived = Cast<UTestDerivedThing>(Thing);
 	ASSERT_NE(Derived, nullptr);
 	ASSERT_NE(Derived->Part.Get(), nullptr);
 	EXPECT_EQ(Derived->Part->GetOuter(), Thing);
-	EXPECT_EQ(Derived->Part->GetName(), FString(TEXT("Part")));
+	EXPECT_TEXT_EQ(Derived->Part->GetName(), FString(TEXT("Part")));
 	EXPECT_EQ(Derived->Part->GetTypedOuter<UPackage>(), Outer);
 
 	UTestInitialized* Initialized = NewObject<UTestInitialized>(Outer);

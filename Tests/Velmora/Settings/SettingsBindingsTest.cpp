@@ -1,8 +1,9 @@
 // The key map beyond the named check: the action table, keys compared
 // ignoring case, conflicts listed once and in order, lookups by key.
 
-#include "ExactText.h"
 #include "SkarvelSettings.h"
+
+#include "ExactText.h"
 
 #include <gtest/gtest.h>
 
