@@ -52,7 +52,7 @@ TEST(AutomationCheck, IsRegisteredWithItsNameFlagsAndSource)
 	EXPECT_EQ(Check->GetTestFlags(), uint32(EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter));
 	EXPECT_EQ(Check->GetRequiredDeviceNum(), 1);
 	EXPECT_FALSE(Check->IsStressTest());
-	EXPECT_TRUE(Check->GetTestSourceFileName().EndsWith(TEXT("AutomationTestTest.cpp")));
+	EXPECT_TRUE(Check->GetTestSourceFileName().EndsWith(TEXT("AutomationTestTest.cpp"), ESearchCase::CaseSensitive));
 	TArray<FString> Names, Commands;
 	Check->GetTests(Names, Commands);
 	ASSERT_EQ(Names.Num(), 1);
@@ -75,9 +75,9 @@ TEST(AutomationCheck, RecordsFailedComparisonsWithTheirDescriptions)
 	TArray<FString> Errors;
 	for (const FAutomationEvent& Event : Check.GetEvents()) Errors.Add(Event.Message);
 	ASSERT_EQ(Errors.Num(), 3);
-	EXPECT_TRUE(Errors[0].Contains(TEXT("'Text'"))) << Errors[0];
-	EXPECT_TRUE(Errors[1].Contains(TEXT("'Zahl knapp'"))) << Errors[1];
-	EXPECT_TRUE(Errors[2].Contains(TEXT("'Zeiger'"))) << Errors[2];
+	EXPECT_TRUE(Errors[0].Contains(TEXT("'Text'"), ESearchCase::CaseSensitive)) << Errors[0];
+	EXPECT_TRUE(Errors[1].Contains(TEXT("'Zahl knapp'"), ESearchCase::CaseSensitive)) << Errors[1];
+	EXPECT_TRUE(Errors[2].Contains(TEXT("'Zeiger'"), ESearchCase::CaseSensitive)) << Errors[2];
 
 	// A second run starts clean.
 	FLocalCheck Passing([](FAutomationTestBase& Self) { return Self.TestTrue(TEXT("ok"), true); });

@@ -58,12 +58,12 @@ TEST(String, CaseFoldingCoversLatinOneAndExtendedA)
 TEST(String, SearchingAndSlicing)
 {
 	const FString Text(TEXT("Velmora.Net.ConnectionQuality"));
-	EXPECT_EQ(Text.Find(TEXT("net")), 8);
+	EXPECT_EQ(Text.Find(TEXT("net")), 8); // the default ignores case
 	EXPECT_EQ(Text.Find(TEXT("net"), ESearchCase::CaseSensitive), INDEX_NONE);
 	EXPECT_EQ(Text.Find(TEXT("."), ESearchCase::IgnoreCase, ESearchDir::FromEnd), 11);
-	EXPECT_TRUE(Text.StartsWith(TEXT("velmora")));
+	EXPECT_TRUE(Text.StartsWith(TEXT("velmora"))); // the default ignores case
 	EXPECT_FALSE(Text.StartsWith(TEXT("velmora"), ESearchCase::CaseSensitive));
-	EXPECT_TRUE(Text.EndsWith(TEXT("QUALITY")));
+	EXPECT_TRUE(Text.EndsWith(TEXT("QUALITY"))); // the default ignores case
 	EXPECT_TEXT_EQ(Text.Left(7), FString(TEXT("Velmora")));
 	EXPECT_TEXT_EQ(Text.Mid(8, 3), FString(TEXT("Net")));
 	EXPECT_TEXT_EQ(Text.Right(7), FString(TEXT("Quality")));

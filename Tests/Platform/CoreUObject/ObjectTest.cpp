@@ -158,7 +158,7 @@ TEST(Objects, NewObjectBuildsTheGivenClassWithOuterNameAndParts)
 	ASSERT_NE(Initialized, nullptr);
 	EXPECT_EQ(Initialized->SeenOuter, Outer);
 	EXPECT_EQ(Initialized->Part->GetOuter(), Initialized);
-	EXPECT_TRUE(Initialized->GetName().StartsWith(TEXT("TestInitialized_")));
+	EXPECT_TRUE(Initialized->GetName().StartsWith(TEXT("TestInitialized_"), ESearchCase::CaseSensitive));
 
 	EXPECT_EQ(NewObject<UTestThing>()->GetOuter(), GetTransientPackage());
 	FreeObject(Outer);

@@ -104,8 +104,8 @@ TEST_F(FModuleProgramTest, HeadlessRunWithoutTokenWaitsForLoginAndWritesOnlyItsP
 	EXPECT_TRUE(Status->GetBoolField(TEXT("safe"))) << "not joined, busy or connecting: waiting for the login";
 	EXPECT_FALSE(Status->GetBoolField(TEXT("busy")));
 	EXPECT_TEXT_EQ(Status->GetStringField(TEXT("target")), Bundle());
-	EXPECT_TRUE(Log.Contains(TEXT("VELMORA_LOOP_STARTED target=Velmora")));
-	EXPECT_TRUE(Log.Contains(TEXT("exit_status=0")));
+	EXPECT_TRUE(Log.Contains(TEXT("VELMORA_LOOP_STARTED target=Velmora"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Log.Contains(TEXT("exit_status=0"), ESearchCase::CaseSensitive));
 	EXPECT_FALSE(Log.Contains(TEXT("SKARVEL_NETWORK_PROBE_TIMEOUT")));
 
 	EXPECT_FALSE(FPaths::FileExists(StatusFile(uint32(Child)))) << "end of play removes it";

@@ -101,7 +101,7 @@ TEST_F(FProtocolQualityTest, SilenceCountsItsSecondsUntilTheNextSnapshot)
 	RoundTrip(0.0625);
 	Silence();
 	Advance(4.0);
-	ASSERT_TRUE(PumpUntil([this] { return Connection->QualityLabel.Contains(TEXT("wartet")); }));
+	ASSERT_TRUE(PumpUntil([this] { return Connection->QualityLabel.Contains(TEXT("wartet"), ESearchCase::CaseSensitive); }));
 	EXPECT_TEXT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: wartet seit 4 s")));
 	EXPECT_TRUE(Logged(TEXT("SKARVEL_CONNECTION_QUALITY state=Verbindung: wartet seit 4 s idle_s=4.0")));
 	Advance(1.0);

@@ -92,7 +92,7 @@ TEST_F(FProtocolSnapshotTest, OnlyARisingFiniteSeqWithAStateIsAccepted)
 		if (S.LastSeq)
 		{
 			EXPECT_EQ(Connection->LastSeq, S.LastSeq);
-			EXPECT_TRUE(Connection->HudLine.EndsWith(FromUtf8(Mark)));
+			EXPECT_TRUE(Connection->HudLine.EndsWith(FromUtf8(Mark), ESearchCase::CaseSensitive));
 		}
 		else
 		{
