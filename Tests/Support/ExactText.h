@@ -4,7 +4,6 @@
 
 #include "Core/Array.h"
 #include "Core/Name.h"
-#include "Core/Optional.h"
 #include "Core/String.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +14,6 @@ inline ::testing::AssertionResult TextEquals(
 	if (Actual.Equals(Expected, ESearchCase::CaseSensitive)) return ::testing::AssertionSuccess();
 	return ::testing::AssertionFailure() << ActualExpression << " is \"" << Actual.ToUtf8() << "\"\n"
 										 << ExpectedExpression << " is \"" << Expected.ToUtf8() << "\"";
-}
-
-// A missing text differs from every text, the empty one included.
-inline ::testing::AssertionResult TextEquals(
-	const char* ActualExpression, const char* ExpectedExpression, const TOptional<FString>& Actual, const FString& Expected)
-{
-	if (!Actual.IsSet()) return ::testing::AssertionFailure() << ActualExpression << " is not set";
-	return TextEquals(ActualExpression, ExpectedExpression, *Actual, Expected);
 }
 
 inline ::testing::AssertionResult TextEquals(
