@@ -169,13 +169,13 @@ TEST(Objects, NamesStayUniqueAmongLiveObjectsOfAnOuter)
 	UPackage* Outer = NewObject<UPackage>();
 	UTestThing* First = NewObject<UTestThing>(Outer, TEXT("Lid"));
 	UTestThing* Second = NewObject<UTestThing>(Outer, TEXT("Lid"));
-	EXPECT_FALSE(Second->GetFName() == First->GetFName());
+	EXPECT_FALSE(Second->GetFName() == First->GetFName()); // names are unique ignoring case
 	EXPECT_EQ(Outer->FindInnerObject(TEXT("lid")), First);
 
 	// A destroyed object gives its name up at once, before it is freed.
 	First->MarkAsGarbage();
 	UTestThing* Third = NewObject<UTestThing>(Outer, TEXT("Lid"));
-	EXPECT_TRUE(Third->GetFName() == FName(TEXT("Lid")));
+	EXPECT_TEXT_EQ(Third->GetFName(), FName(TEXT("Lid")));
 	EXPECT_EQ(Outer->FindInnerObject(TEXT("Lid")), Third);
 	FreeObject(Outer);
 }
