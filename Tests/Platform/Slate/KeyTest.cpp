@@ -27,7 +27,7 @@ TEST(Key, NamesCompareIgnoringCaseAndKeepTheEngineSpelling)
 		EXPECT_TRUE(Key.IsValid()) << FString(Case.Written);
 		EXPECT_EQ(Key, *Case.Expected) << FString(Case.Written);
 		EXPECT_TEXT_EQ(Key.ToString(), Case.Expected->ToString()) << FString(Case.Written);
-		EXPECT_TRUE(Key.ToString().Equals(Case.Written, ESearchCase::IgnoreCase));
+		EXPECT_TRUE(Key.ToString().Equals(Case.Written, ESearchCase::IgnoreCase)); // only the case was written differently
 	}
 	EXPECT_TRUE(EKeys::SpaceBar.ToString().Equals(TEXT("SpaceBar"), ESearchCase::CaseSensitive));
 	EXPECT_FALSE(EKeys::A == EKeys::B);

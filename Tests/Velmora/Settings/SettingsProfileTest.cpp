@@ -178,7 +178,7 @@ TEST(SkarvelSettingsProfile, ReplacesAKeyMapOfAnotherSpellingWithAllTwentyFourAc
 	Werte.Belegung.Add(TEXT("Inventar"), TEXT("Tab"));
 	Werte.ToJson(Profil);
 
-	int32 Karten = 0;
+	int32 Karten = 0; // profile keys ignore case, so any spelling counts
 	for (const FJsonFieldRef& Feld : Profil->Values) Karten += Feld.Key.Equals(TEXT("belegung"), ESearchCase::IgnoreCase) ? 1 : 0;
 	EXPECT_EQ(Karten, 1);
 	const TSharedPtr<FJsonObject> Belegung = Profil->GetObjectField(TEXT("belegung"));
