@@ -87,7 +87,8 @@ void PruefeTexte(FAutomationTestBase& T)
 	const FString Stufen = TEXT("Schatten 0 · Effekte 0 · Nachbearbeitung 0 · Sichtweite 1 · Auflösung 70 %");
 	T.TestEqual(TEXT("Beschreibung nennt alle Stufen"), Sparsam.Description(), Stufen);
 	T.TestEqual(TEXT("Zusammenfassung"), FProfile::Summary(Sparsam), FString(TEXT("Sparsam aktiv · ")) + Stufen);
-	T.TestTrue(TEXT("Hinweis nennt das Messen"), FProfile::Hint().Contains(TEXT("nur im Spiel messen")));
+	T.TestTrue(
+		TEXT("Hinweis nennt das Messen"), FProfile::Hint().Contains(TEXT("nur im Spiel messen"), ESearchCase::CaseSensitive));
 }
 
 void PruefeKonsole(FAutomationTestBase& T)
@@ -104,6 +105,7 @@ void PruefeKonsole(FAutomationTestBase& T)
 	for (int32 Index = 0; Index < Angaben.Num(); ++Index)
 	{
 		bLeer |= Angaben[Index].Variable.IsEmpty();
+		// Console variable names ignore case, so a doubling in another case is a doubling too.
 		for (int32 Frueher = 0; Frueher < Index; ++Frueher) bDoppelt |= Angaben[Frueher].Variable == Angaben[Index].Variable;
 	}
 	T.TestFalse(TEXT("Kein leerer Variablenname"), bLeer);

@@ -328,6 +328,7 @@ void PruefeRegler(FAutomationTestBase& Test)
 
 	FSkarvelSettings Werte;
 	Werte.LautEffekte = 40.f;
+	Werte.LautUmgebung = 40.f; // starts low, so raising it below is a real change
 	Test.TestTrue(TEXT("139 Effektregler senkt den Schritt"), FSkarvelKlangPlayer::Lautstaerke(Werte, EKlangArt::Schritt) < 1.f);
 	Werte.LautUmgebung = 100.f;
 	Test.TestTrue(TEXT("105 der Umgebungsregler heilt ihn nicht wieder"),

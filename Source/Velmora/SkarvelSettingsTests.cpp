@@ -184,7 +184,14 @@ void PruefeAnzeigeSchalter(FAutomationTestBase& T)
 	T.TestFalse(TEXT("91 eigener Schaden bleibt aus"), Gemischt.bZahlenEigenerSchaden);
 	T.TestFalse(TEXT("91 Heilung bleibt aus"), Gemischt.bZahlenHeilung);
 	T.TestTrue(TEXT("91 eingehender Schaden bleibt an"), Gemischt.bZahlenEingehend);
-	const FSkarvelSettings GemischtZurueck = UeberDasProfil(Gemischt);
+	// Written over the opposite values, so only what ToJson writes reads back.
+	const TSharedPtr<FJsonObject> Gegenteil = ProfilMit([](FJsonObject& P) {
+		P.SetBoolField(TEXT("zahlen_eigener_schaden"), true);
+		P.SetBoolField(TEXT("zahlen_heilung"), true);
+		P.SetBoolField(TEXT("zahlen_eingehend"), false);
+	});
+	Gemischt.ToJson(Gegenteil);
+	const FSkarvelSettings GemischtZurueck = FSkarvelSettings::FromJson(Gegenteil);
 	T.TestFalse(
 		TEXT("91 ausgeschaltete Zahlen bleiben aus"), GemischtZurueck.bZahlenEigenerSchaden || GemischtZurueck.bZahlenHeilung);
 	T.TestTrue(TEXT("91 eingeschaltete Zahlen bleiben an"), GemischtZurueck.bZahlenEingehend);
@@ -320,11 +327,12 @@ void PruefeSchriftUndStufen(FAutomationTestBase& T)
 	bool bJedeStufe = true;
 	for (const float Stufe : Empfindlich) bJedeStufe &= !FSkarvelSettings::EmpfindlichkeitVorschau(Stufe).IsEmpty();
 	T.TestTrue(TEXT("169 jede Stufe hat eine Vorschau"), bJedeStufe);
-	T.TestTrue(TEXT("169 die Vorgabe heisst normal"), FSkarvelSettings::EmpfindlichkeitVorschau(1.f).Contains(TEXT("normal")));
+	T.TestTrue(TEXT("169 die Vorgabe heisst normal"),
+		FSkarvelSettings::EmpfindlichkeitVorschau(1.f).Contains(TEXT("normal"), ESearchCase::CaseSensitive));
 	T.TestTrue(TEXT("169 die unterste Stufe ist langsamer als normal"),
-		FSkarvelSettings::EmpfindlichkeitVorschau(Empfindlich[0]).Contains(TEXT("langsam")));
+		FSkarvelSettings::EmpfindlichkeitVorschau(Empfindlich[0]).Contains(TEXT("langsam"), ESearchCase::CaseSensitive));
 	T.TestTrue(TEXT("169 die oberste Stufe ist schneller als normal"),
-		FSkarvelSettings::EmpfindlichkeitVorschau(Empfindlich.Last()).Contains(TEXT("schnell")));
+		FSkarvelSettings::EmpfindlichkeitVorschau(Empfindlich.Last()).Contains(TEXT("schnell"), ESearchCase::CaseSensitive));
 	T.TestTrue(TEXT("169 die Beschleunigung hat eine Vorschau"),
 		!FSkarvelSettings::BeschleunigungVorschau(0.f).IsEmpty() && !FSkarvelSettings::BeschleunigungVorschau(60.f).IsEmpty());
 
@@ -338,7 +346,8 @@ void PruefeAnzeige(FAutomationTestBase& T)
 	const TArray<FString> Zeilen = FSkarvelSettings::Describe(FSkarvelSettings());
 	T.TestEqual(TEXT("Anzeige nennt jede Einstellung ausser der Belegung"), Zeilen.Num(), 13);
 	const auto Enthalten = [&Zeilen](const TCHAR* Teil) {
-		return Zeilen.ContainsByPredicate([Teil](const FString& Zeile) { return Zeile.Contains(Teil); });
+		return Zeilen.ContainsByPredicate(
+			[Teil](const FString& Zeile) { return Zeile.Contains(Teil, ESearchCase::CaseSensitive); });
 	};
 	T.TestTrue(TEXT("103 die fehlende Bildwirkung wird benannt"), Enthalten(TEXT("wirkt erst mit Shake im Spiel")));
 	int32 Marken = 0;

@@ -6,6 +6,7 @@
 #include "Engine/Assets/Material.h"
 #include "Engine/Assets/SkeletalMesh.h"
 #include "Engine/Assets/StaticMesh.h"
+#include "ExactText.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ TEST_F(AssetLoaderTest, PathsResolveIgnoringCase)
 {
 	UStaticMesh* Mesh = LoadObject<UStaticMesh>(nullptr, TEXT("/Game/Art/Props/X.X"));
 	ASSERT_NE(Mesh, nullptr);
-	EXPECT_EQ(Mesh->GetName(), FString(TEXT("X")));
+	EXPECT_TEXT_EQ(Mesh->GetName(), FString(TEXT("X")));
 	EXPECT_EQ(LoadObject<UStaticMesh>(nullptr, TEXT("/game/art/props/x.X")), Mesh);
 	EXPECT_EQ(LoadObject<UStaticMesh>(nullptr, TEXT("/GAME/ART/PROPS/X.x")), Mesh);
 	// Another letter case of a listed path is the same path: the first entry wins.
@@ -121,7 +122,7 @@ TEST_F(AssetLoaderTest, ManifestAssetsCarryTheirDescription)
 	// The tip sits 10 cm along the hand, which is turned by 90 degrees of yaw.
 	ExpectNear(FVector(0, 10, 100), Bones.GetComponentSpaceTransform(Bones.FindBoneIndex(TEXT("Tip"))).GetLocation());
 	ASSERT_NE(Arm->FindSocket(TEXT("grip")), nullptr);
-	EXPECT_EQ(Arm->FindSocket(TEXT("Grip"))->BoneName, FName(TEXT("Hand")));
+	EXPECT_TEXT_EQ(Arm->FindSocket(TEXT("Grip"))->BoneName, FName(TEXT("Hand")));
 	// A socket on a bone the skeleton lacks is left out.
 	EXPECT_EQ(Arm->FindSocket(TEXT("Nowhere")), nullptr);
 

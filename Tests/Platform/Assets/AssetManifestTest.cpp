@@ -6,6 +6,7 @@
 #include "Engine/Assets/MaterialInterface.h"
 #include "Engine/Assets/SkeletalMesh.h"
 #include "Engine/Assets/StaticMesh.h"
+#include "ExactText.h"
 
 // The repository's art manifest holds the assets at the paths the world
 // actors build, with the bones, sockets and clips they rely on.
@@ -96,7 +97,7 @@ TEST_F(AssetManifestTest, HeroBodiesAndTheirClips)
 		const FString Folder = FString(TEXT("/Game/Art/Meshy/")) + Rig + TEXT("/");
 		const USkeletalMesh* Body = ExpectSkeletalMesh(ObjectPath(Folder, Rig));
 		ASSERT_NE(Body, nullptr);
-		EXPECT_EQ(Body->GetName(), FString(Rig));
+		EXPECT_TEXT_EQ(Body->GetName(), FString(Rig));
 		EXPECT_TRUE(HasSocketOrBone(Body, TEXT("RightHand"))) << FString(Rig).ToUtf8();
 		EXPECT_TRUE(HasSocketOrBone(Body, TEXT("LeftHand"))) << FString(Rig).ToUtf8();
 		ExpectClips(Body, Folder, {TEXT("Idle"), TEXT("Run"), TEXT("Attack")});

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Engine/Assets/AssetLoader.h"
 #include "Engine/Components/SkeletalMeshComponent.h"
+#include "ExactText.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ TEST_F(SkeletalMeshComponentTest, SocketsAndBonesAreFoundInWorldSpaceAfterTheCom
 	EXPECT_TRUE(Arm->DoesSocketExist(TEXT("Tip")));
 	EXPECT_FALSE(Arm->DoesSocketExist(TEXT("Elbow")));
 	EXPECT_EQ(Arm->GetNumBones(), 3);
-	EXPECT_EQ(Arm->GetBoneName(Arm->GetBoneIndex(TEXT("tip"))), FName(TEXT("Tip")));
+	EXPECT_TEXT_EQ(Arm->GetBoneName(Arm->GetBoneIndex(TEXT("tip"))), FName(TEXT("Tip")));
 	ExpectNear(FVector(0, 10, 100), Arm->GetSocketTransform(TEXT("Tip"), RTS_Component).GetLocation());
 
 	Actor->SetActorTransform(FTransform(FRotator(0, 90, 0), FVector(100, 0, 0), FVector(2)));

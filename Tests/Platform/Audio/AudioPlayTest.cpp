@@ -1,6 +1,7 @@
 #include "AudioTestSupport.h"
 
 #include "Engine/GameplayStatics.h"
+#include "ExactText.h"
 
 #include <cmath>
 #include <limits>
@@ -81,7 +82,7 @@ TEST_F(AudioTest, TheRecordListsPlaysIn2DAndAtTheirLocation)
 
 	const TArray<FAudioPlayRecord>& Plays = Device.GetPlays();
 	ASSERT_EQ(Plays.Num(), 2);
-	EXPECT_EQ(Plays[0].SoundName, Wave->GetName());
+	EXPECT_TEXT_EQ(Plays[0].SoundName, Wave->GetName());
 	EXPECT_EQ(Plays[0].Sound.Get(), Wave);
 	EXPECT_FALSE(Plays[0].Location.IsSet());
 	EXPECT_FLOAT_EQ(Plays[0].Volume, 0.5f);

@@ -1,5 +1,7 @@
 #include "Automation/AutomationTest.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include "Core/Function.h"
@@ -45,16 +47,16 @@ TEST(AutomationCheck, IsRegisteredWithItsNameFlagsAndSource)
 {
 	FAutomationTestBase* Check = FAutomationTestFramework::Get().Find(TEXT("Platform.Automation.Sample"));
 	ASSERT_NE(Check, nullptr);
-	EXPECT_EQ(Check->GetTestName(), FString(TEXT("FPlatformAutomationSampleTest")));
+	EXPECT_TEXT_EQ(Check->GetTestName(), FString(TEXT("FPlatformAutomationSampleTest")));
 	EXPECT_FALSE(Check->IsComplexTask());
 	EXPECT_EQ(Check->GetTestFlags(), uint32(EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter));
 	EXPECT_EQ(Check->GetRequiredDeviceNum(), 1);
 	EXPECT_FALSE(Check->IsStressTest());
-	EXPECT_TRUE(Check->GetTestSourceFileName().EndsWith(TEXT("AutomationTestTest.cpp")));
+	EXPECT_TRUE(Check->GetTestSourceFileName().EndsWith(TEXT("AutomationTestTest.cpp"), ESearchCase::CaseSensitive));
 	TArray<FString> Names, Commands;
 	Check->GetTests(Names, Commands);
 	ASSERT_EQ(Names.Num(), 1);
-	EXPECT_EQ(Names[0], FString(TEXT("Platform.Automation.Sample")));
+	EXPECT_TEXT_EQ(Names[0], FString(TEXT("Platform.Automation.Sample")));
 	EXPECT_TRUE(Commands[0].IsEmpty());
 }
 
@@ -73,9 +75,9 @@ TEST(AutomationCheck, RecordsFailedComparisonsWithTheirDescriptions)
 	TArray<FString> Errors;
 	for (const FAutomationEvent& Event : Check.GetEvents()) Errors.Add(Event.Message);
 	ASSERT_EQ(Errors.Num(), 3);
-	EXPECT_TRUE(Errors[0].Contains(TEXT("'Text'"))) << Errors[0];
-	EXPECT_TRUE(Errors[1].Contains(TEXT("'Zahl knapp'"))) << Errors[1];
-	EXPECT_TRUE(Errors[2].Contains(TEXT("'Zeiger'"))) << Errors[2];
+	EXPECT_TRUE(Errors[0].Contains(TEXT("'Text'"), ESearchCase::CaseSensitive)) << Errors[0];
+	EXPECT_TRUE(Errors[1].Contains(TEXT("'Zahl knapp'"), ESearchCase::CaseSensitive)) << Errors[1];
+	EXPECT_TRUE(Errors[2].Contains(TEXT("'Zeiger'"), ESearchCase::CaseSensitive)) << Errors[2];
 
 	// A second run starts clean.
 	FLocalCheck Passing([](FAutomationTestBase& Self) { return Self.TestTrue(TEXT("ok"), true); });

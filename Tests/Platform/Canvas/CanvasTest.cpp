@@ -2,6 +2,8 @@
 #include "Engine/Canvas/Font.h"
 #include "Slate/Fonts/SlateFontService.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -33,7 +35,7 @@ TEST(Canvas, ATextIsRecordedWithItsMeasuredSizeAtItsScale)
 	ASSERT_EQ(Canvas->GetDrawItems().Num(), 1);
 	const FCanvasDrawItem& Item = Canvas->GetDrawItems()[0];
 	EXPECT_EQ(Item.Kind, ECanvasDrawItemKind::Text);
-	EXPECT_EQ(Item.Text, Text);
+	EXPECT_TEXT_EQ(Item.Text, Text);
 	EXPECT_EQ(Item.Position, FVector2D(24, 4));
 	EXPECT_FLOAT_EQ(Item.Scale, 0.85f);
 	EXPECT_TRUE(Item.Size.Equals(Unscaled * 0.85f, 1e-4));

@@ -1,5 +1,7 @@
 #include "Engine/Console/ConsoleManager.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,7 +66,7 @@ TEST(ConsoleVariable, FoundIgnoringCaseAndRegisteredOnce)
 	EXPECT_EQ(IConsoleManager::Get().FindConsoleVariable(TEXT("test.MixedCas")), nullptr);
 	EXPECT_EQ(IConsoleManager::Get().RegisterConsoleVariable(TEXT("Test.MIXEDCASE"), 2, TEXT("again")), nullptr);
 	EXPECT_EQ(IConsoleManager::Get().RegisterConsoleVariable(TEXT(""), 2, TEXT("no name")), nullptr);
-	EXPECT_EQ(Variable->GetName(), FString(TEXT("test.MixedCase")));
+	EXPECT_TEXT_EQ(Variable->GetName(), FString(TEXT("test.MixedCase")));
 }
 
 TEST(ConsoleVariable, ReadsBackAcrossTypes)
@@ -85,7 +87,7 @@ TEST(ConsoleVariable, ReadsBackAcrossTypes)
 	EXPECT_TRUE(Int->Set(std::nanf("")));
 	EXPECT_EQ(Int->GetInt(), 0);
 	EXPECT_TRUE(Int->Set(TEXT(" 70 ")));
-	EXPECT_EQ(Int->GetString(), FString(TEXT("70")));
+	EXPECT_TEXT_EQ(Int->GetString(), FString(TEXT("70")));
 	EXPECT_FALSE(Int->Set(TEXT("seventy")));
 	EXPECT_EQ(Int->GetInt(), 70);
 
@@ -93,10 +95,10 @@ TEST(ConsoleVariable, ReadsBackAcrossTypes)
 	EXPECT_EQ(Float->GetInt(), 70);
 	EXPECT_TRUE(Float->Set(0.1f));
 	EXPECT_FLOAT_EQ(Float->GetFloat(), 0.1f);
-	EXPECT_EQ(Float->GetString(), FString(TEXT("0.1")));
+	EXPECT_TEXT_EQ(Float->GetString(), FString(TEXT("0.1")));
 
 	EXPECT_TRUE(Text->Set(3));
-	EXPECT_EQ(Text->GetString(), FString(TEXT("3")));
+	EXPECT_TEXT_EQ(Text->GetString(), FString(TEXT("3")));
 	EXPECT_EQ(Text->GetInt(), 3);
 }
 

@@ -2,6 +2,8 @@
 #include "Core/Array.h"
 #include "Core/Map.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,8 +46,8 @@ TEST(String, CaseFoldingCoversLatinOneAndExtendedA)
 {
 	EXPECT_TRUE(FString(TEXT("MENÜ")).Equals(TEXT("Menü"), ESearchCase::IgnoreCase));
 	EXPECT_FALSE(FString(TEXT("MENÜ")).Equals(TEXT("Menü"), ESearchCase::CaseSensitive));
-	EXPECT_TRUE(FString(TEXT("MENÜ")) == FString(TEXT("menü")));
-	EXPECT_EQ(FString(TEXT("ŁÓDŹ straße")).ToUpper(), FString(TEXT("ŁÓDŹ STRASSE")).Left(0) + TEXT("ŁÓDŹ STRAßE"));
+	EXPECT_TRUE(FString(TEXT("MENÜ")) == FString(TEXT("menü"))); // == ignores case, as the engine's does
+	EXPECT_TEXT_EQ(FString(TEXT("ŁÓDŹ straße")).ToUpper(), FString(TEXT("ŁÓDŹ STRASSE")).Left(0) + TEXT("ŁÓDŹ STRAßE"));
 	EXPECT_TRUE(FString(TEXT("ŁÓDŹ")).ToLower().Equals(TEXT("łódź"), ESearchCase::CaseSensitive));
 	EXPECT_TRUE(FString(TEXT("Ÿ")).ToLower().Equals(TEXT("ÿ"), ESearchCase::CaseSensitive));
 	EXPECT_EQ(GetTypeHash(FString(TEXT("ÄRGER"))), GetTypeHash(FString(TEXT("ärger"))));
@@ -56,30 +58,30 @@ TEST(String, CaseFoldingCoversLatinOneAndExtendedA)
 TEST(String, SearchingAndSlicing)
 {
 	const FString Text(TEXT("Velmora.Net.ConnectionQuality"));
-	EXPECT_EQ(Text.Find(TEXT("net")), 8);
+	EXPECT_EQ(Text.Find(TEXT("net")), 8); // the default ignores case
 	EXPECT_EQ(Text.Find(TEXT("net"), ESearchCase::CaseSensitive), INDEX_NONE);
 	EXPECT_EQ(Text.Find(TEXT("."), ESearchCase::IgnoreCase, ESearchDir::FromEnd), 11);
-	EXPECT_TRUE(Text.StartsWith(TEXT("velmora")));
+	EXPECT_TRUE(Text.StartsWith(TEXT("velmora"))); // the default ignores case
 	EXPECT_FALSE(Text.StartsWith(TEXT("velmora"), ESearchCase::CaseSensitive));
-	EXPECT_TRUE(Text.EndsWith(TEXT("QUALITY")));
-	EXPECT_EQ(Text.Left(7), FString(TEXT("Velmora")));
-	EXPECT_EQ(Text.Mid(8, 3), FString(TEXT("Net")));
-	EXPECT_EQ(Text.Right(7), FString(TEXT("Quality")));
-	EXPECT_EQ(Text.Left(-3), FString());
-	EXPECT_EQ(Text.Mid(100), FString());
-	EXPECT_EQ(Text.LeftChop(7), FString(TEXT("Velmora.Net.Connection")));
-	EXPECT_EQ(FString(TEXT(" \t alice \n")).TrimStartAndEnd(), FString(TEXT("alice")));
+	EXPECT_TRUE(Text.EndsWith(TEXT("QUALITY"))); // the default ignores case
+	EXPECT_TEXT_EQ(Text.Left(7), FString(TEXT("Velmora")));
+	EXPECT_TEXT_EQ(Text.Mid(8, 3), FString(TEXT("Net")));
+	EXPECT_TEXT_EQ(Text.Right(7), FString(TEXT("Quality")));
+	EXPECT_TEXT_EQ(Text.Left(-3), FString());
+	EXPECT_TEXT_EQ(Text.Mid(100), FString());
+	EXPECT_TEXT_EQ(Text.LeftChop(7), FString(TEXT("Velmora.Net.Connection")));
+	EXPECT_TEXT_EQ(FString(TEXT(" \t alice \n")).TrimStartAndEnd(), FString(TEXT("alice")));
 
 	FString Left, Right;
 	EXPECT_TRUE(Text.Split(TEXT("."), &Left, &Right, ESearchCase::IgnoreCase, ESearchDir::FromEnd));
-	EXPECT_EQ(Left, FString(TEXT("Velmora.Net")));
-	EXPECT_EQ(Right, FString(TEXT("ConnectionQuality")));
+	EXPECT_TEXT_EQ(Left, FString(TEXT("Velmora.Net")));
+	EXPECT_TEXT_EQ(Right, FString(TEXT("ConnectionQuality")));
 
 	TArray<FString> Parts;
 	EXPECT_EQ(FString(TEXT("a,,b,")).ParseIntoArray(Parts, TEXT(","), true), 2);
 	EXPECT_EQ(FString(TEXT("a,,b,")).ParseIntoArray(Parts, TEXT(","), false), 4);
-	EXPECT_EQ(FString(TEXT("aXbxc")).Replace(TEXT("x"), TEXT("-")), FString(TEXT("a-b-c")));
-	EXPECT_EQ(FString(TEXT("aXbxc")).Replace(TEXT("x"), TEXT("-"), ESearchCase::CaseSensitive), FString(TEXT("aXb-c")));
+	EXPECT_TEXT_EQ(FString(TEXT("aXbxc")).Replace(TEXT("x"), TEXT("-")), FString(TEXT("a-b-c")));
+	EXPECT_TEXT_EQ(FString(TEXT("aXbxc")).Replace(TEXT("x"), TEXT("-"), ESearchCase::CaseSensitive), FString(TEXT("aXb-c")));
 }
 
 TEST(String, Utf8EdgesRefuseInvalidInputAndRepairLoneSurrogates)
@@ -111,8 +113,8 @@ TEST(String, NumbersReadAndWrite)
 	EXPECT_EQ(FCString::Atoi(TEXT("abc")), 0);
 	EXPECT_EQ(FCString::Atoi(TEXT("99999999999")), INT32_MAX);
 	EXPECT_DOUBLE_EQ(FCString::Atod(TEXT("2.5x")), 2.5);
-	EXPECT_EQ(FString::SanitizeFloat(2.0), FString(TEXT("2.0")));
-	EXPECT_EQ(FString::SanitizeFloat(0.1), FString(TEXT("0.1")));
+	EXPECT_TEXT_EQ(FString::SanitizeFloat(2.0), FString(TEXT("2.0")));
+	EXPECT_TEXT_EQ(FString::SanitizeFloat(0.1), FString(TEXT("0.1")));
 	int32 Parsed = 0;
 	EXPECT_FALSE(LexTryParseString(Parsed, TEXT("12a")));
 	EXPECT_TRUE(LexTryParseString(Parsed, TEXT("-7")));
@@ -145,7 +147,7 @@ TEST(Containers, MapFindsKeysIgnoringCaseAndKeepsInsertionOrder)
 
 TEST(String, PathJoinPutsExactlyOneSlash)
 {
-	EXPECT_EQ(FString(TEXT("/a")) / TEXT("b"), FString(TEXT("/a/b")));
-	EXPECT_EQ(FString(TEXT("/a/")) / TEXT("/b"), FString(TEXT("/a/b")));
-	EXPECT_EQ(FString(TEXT("")) / TEXT("b"), FString(TEXT("b")));
+	EXPECT_TEXT_EQ(FString(TEXT("/a")) / TEXT("b"), FString(TEXT("/a/b")));
+	EXPECT_TEXT_EQ(FString(TEXT("/a/")) / TEXT("/b"), FString(TEXT("/a/b")));
+	EXPECT_TEXT_EQ(FString(TEXT("")) / TEXT("b"), FString(TEXT("b")));
 }

@@ -2,6 +2,8 @@
 #include "CoreUObject/Object.h"
 #include "CoreUObject/Package.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,7 +94,7 @@ TEST(ClassRegistry, FindsClassesByRegisteredNameIgnoringCase)
 TEST(ClassRegistry, KnowsBaseConfigurationNameAndPath)
 {
 	const UClass* Derived = UTestDerivedThing::StaticClass();
-	EXPECT_EQ(Derived->GetName(), FString(TEXT("TestDerivedThing")));
+	EXPECT_TEXT_EQ(Derived->GetName(), FString(TEXT("TestDerivedThing")));
 	EXPECT_TRUE(Derived->GetPathName().Equals(TEXT("/Script/VelmoraTests.TestDerivedThing")));
 	EXPECT_EQ(Derived->GetSuperClass(), UTestThing::StaticClass());
 	EXPECT_TRUE(Derived->IsChildOf(UObject::StaticClass()));
@@ -144,19 +146,19 @@ TEST(Objects, NewObjectBuildsTheGivenClassWithOuterNameAndParts)
 	ASSERT_NE(Thing, nullptr);
 	EXPECT_EQ(Thing->GetClass(), UTestDerivedThing::StaticClass());
 	EXPECT_EQ(Thing->GetOuter(), Outer);
-	EXPECT_EQ(Thing->GetName(), FString(TEXT("Named")));
+	EXPECT_TEXT_EQ(Thing->GetName(), FString(TEXT("Named")));
 	UTestDerivedThing* Derived = Cast<UTestDerivedThing>(Thing);
 	ASSERT_NE(Derived, nullptr);
 	ASSERT_NE(Derived->Part.Get(), nullptr);
 	EXPECT_EQ(Derived->Part->GetOuter(), Thing);
-	EXPECT_EQ(Derived->Part->GetName(), FString(TEXT("Part")));
+	EXPECT_TEXT_EQ(Derived->Part->GetName(), FString(TEXT("Part")));
 	EXPECT_EQ(Derived->Part->GetTypedOuter<UPackage>(), Outer);
 
 	UTestInitialized* Initialized = NewObject<UTestInitialized>(Outer);
 	ASSERT_NE(Initialized, nullptr);
 	EXPECT_EQ(Initialized->SeenOuter, Outer);
 	EXPECT_EQ(Initialized->Part->GetOuter(), Initialized);
-	EXPECT_TRUE(Initialized->GetName().StartsWith(TEXT("TestInitialized_")));
+	EXPECT_TRUE(Initialized->GetName().StartsWith(TEXT("TestInitialized_"), ESearchCase::CaseSensitive));
 
 	EXPECT_EQ(NewObject<UTestThing>()->GetOuter(), GetTransientPackage());
 	FreeObject(Outer);
@@ -167,13 +169,13 @@ TEST(Objects, NamesStayUniqueAmongLiveObjectsOfAnOuter)
 	UPackage* Outer = NewObject<UPackage>();
 	UTestThing* First = NewObject<UTestThing>(Outer, TEXT("Lid"));
 	UTestThing* Second = NewObject<UTestThing>(Outer, TEXT("Lid"));
-	EXPECT_FALSE(Second->GetFName() == First->GetFName());
+	EXPECT_FALSE(Second->GetFName() == First->GetFName()); // names are unique ignoring case
 	EXPECT_EQ(Outer->FindInnerObject(TEXT("lid")), First);
 
 	// A destroyed object gives its name up at once, before it is freed.
 	First->MarkAsGarbage();
 	UTestThing* Third = NewObject<UTestThing>(Outer, TEXT("Lid"));
-	EXPECT_TRUE(Third->GetFName() == FName(TEXT("Lid")));
+	EXPECT_TEXT_EQ(Third->GetFName(), FName(TEXT("Lid")));
 	EXPECT_EQ(Outer->FindInnerObject(TEXT("Lid")), Third);
 	FreeObject(Outer);
 }

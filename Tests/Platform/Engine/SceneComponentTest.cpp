@@ -1,6 +1,7 @@
 #include "TestActors.h"
 
 #include "Engine/Components/PrimitiveComponent.h"
+#include "ExactText.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST_F(SceneComponentTest, SocketsComeFromTheParentAndMoveItsChildren)
 	USceneComponent* Weapon = NewObject<USceneComponent>(Actor);
 	Weapon->SetRelativeLocation(FVector(1, 0, 0));
 	ASSERT_TRUE(Weapon->AttachToComponent(Body, FAttachmentTransformRules::KeepRelativeTransform, FName(TEXT("Hand"))));
-	EXPECT_TRUE(Weapon->GetAttachSocketName() == FName(TEXT("Hand")));
+	EXPECT_TEXT_EQ(Weapon->GetAttachSocketName(), FName(TEXT("Hand")));
 	EXPECT_TRUE(Weapon->GetComponentLocation().Equals(FVector(1, 0, 150), 1e-9));
 
 	USceneComponent* Unknown = NewObject<USceneComponent>(Actor);

@@ -3,6 +3,8 @@
 
 #include "JsonTestSupport.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -32,8 +34,8 @@ TEST(JsonObject, FindsFieldsIgnoringCase)
 	Built->SetNumberField(TEXT("MENÜ"), 3);
 	for (const FJsonObject* Object : {Parsed.Get(), &Built.Get()})
 	{
-		EXPECT_EQ(Object->GetStringField(TEXT("type")), FString(TEXT("snapshot")));
-		EXPECT_EQ(Object->GetStringField(TEXT("TYPE")), FString(TEXT("snapshot")));
+		EXPECT_TEXT_EQ(Object->GetStringField(TEXT("type")), FString(TEXT("snapshot")));
+		EXPECT_TEXT_EQ(Object->GetStringField(TEXT("TYPE")), FString(TEXT("snapshot")));
 		EXPECT_EQ(Object->GetNumberField(TEXT("menü")), 3);
 		EXPECT_TRUE(Object->HasTypedField<EJson::String>(TEXT("tYPE")));
 		EXPECT_FALSE(Object->HasTypedField<EJson::Number>(TEXT("type")));
@@ -50,10 +52,10 @@ TEST(JsonObject, KeepsInsertionOrderAndReplacesInPlace)
 	Object->SetNumberField(TEXT("Alpha"), 2);
 	Object->SetNumberField(TEXT("mid"), 3);
 	Object->SetStringField(TEXT("ALPHA"), TEXT("neu"));
-	EXPECT_EQ(Condensed(Object.ToSharedPtr()), FString(TEXT("{\"zeta\":1,\"ALPHA\":\"neu\",\"mid\":3}")));
+	EXPECT_TEXT_EQ(Condensed(Object.ToSharedPtr()), FString(TEXT("{\"zeta\":1,\"ALPHA\":\"neu\",\"mid\":3}")));
 	Object->RemoveField(TEXT("Zeta"));
 	Object->SetBoolField(TEXT("zeta"), true);
-	EXPECT_EQ(Keys(*Object), (TArray<FString>{TEXT("ALPHA"), TEXT("mid"), TEXT("zeta")}));
+	EXPECT_TEXT_EQ(Keys(*Object), (TArray<FString>{TEXT("ALPHA"), TEXT("mid"), TEXT("zeta")}));
 	EXPECT_EQ(Object->Values.Num(), 3);
 }
 
@@ -61,7 +63,7 @@ TEST(JsonObject, RepeatedKeyInInputKeepsFirstPositionAndLastValue)
 {
 	const TSharedPtr<FJsonObject> Object = ParseObject(TEXT("{\"a\":1,\"b\":2,\"A\":3}"));
 	ASSERT_TRUE(Object);
-	EXPECT_EQ(Condensed(Object), FString(TEXT("{\"A\":3,\"b\":2}")));
+	EXPECT_TEXT_EQ(Condensed(Object), FString(TEXT("{\"A\":3,\"b\":2}")));
 }
 
 // Past 16 fields an object keeps a hash index; parsed and built objects must agree with a plain search.
@@ -96,7 +98,7 @@ TEST(JsonObject, ManyFieldsStayFoundThroughChanges)
 		EXPECT_EQ(Object->GetNumberField(TEXT("EXTRA")), -1);
 		EXPECT_EQ(Object->Values.Num(), 27);
 	}
-	EXPECT_EQ(
+	EXPECT_TEXT_EQ(
 		Condensed(Parsed), Condensed(Built.ToSharedPtr()).Replace(TEXT("Key7\""), TEXT("KEY7\""), ESearchCase::CaseSensitive));
 }
 
@@ -105,7 +107,7 @@ TEST(JsonObject, MissingOrMistypedFieldsGiveDefaults)
 	const TSharedPtr<FJsonObject> Object
 		= ParseObject(TEXT("{\"n\":17,\"t\":\"2.5\",\"b\":true,\"o\":{},\"a\":[1,\"x\",false],\"z\":null}"));
 	ASSERT_TRUE(Object);
-	EXPECT_EQ(Object->GetStringField(TEXT("n")), FString(TEXT("17")));
+	EXPECT_TEXT_EQ(Object->GetStringField(TEXT("n")), FString(TEXT("17")));
 	EXPECT_EQ(Object->GetNumberField(TEXT("t")), 2.5);
 	EXPECT_EQ(Object->GetNumberField(TEXT("b")), 1);
 	EXPECT_EQ(Object->GetIntegerField(TEXT("n")), 17);
@@ -120,13 +122,13 @@ TEST(JsonObject, MissingOrMistypedFieldsGiveDefaults)
 
 	FString Text = TEXT("kept");
 	EXPECT_FALSE(Object->TryGetStringField(TEXT("z"), Text));
-	EXPECT_EQ(Text, FString(TEXT("kept")));
+	EXPECT_TEXT_EQ(Text, FString(TEXT("kept")));
 	int32 Integer = 4;
 	EXPECT_FALSE(Object->TryGetNumberField(TEXT("missing"), Integer));
 	EXPECT_EQ(Integer, 4);
 	TArray<FString> Texts{TEXT("kept")};
 	EXPECT_TRUE(Object->TryGetStringArrayField(TEXT("a"), Texts));
-	EXPECT_EQ(Texts, (TArray<FString>{TEXT("1"), TEXT("x"), TEXT("false")}));
+	EXPECT_TEXT_EQ(Texts, (TArray<FString>{TEXT("1"), TEXT("x"), TEXT("false")}));
 	const TSharedPtr<FJsonObject> WithNull = ParseObject(TEXT("{\"a\":[\"x\",null]}"));
 	EXPECT_FALSE(WithNull->TryGetStringArrayField(TEXT("a"), Texts));
 	EXPECT_EQ(Texts.Num(), 3);
@@ -158,11 +160,11 @@ TEST(JsonObject, HandedOutValuesOutliveTheirDocument)
 		Items = Root->GetArrayField(TEXT("items"));
 		FromIteration = (*Root->Values.begin()).Value;
 	}
-	EXPECT_EQ(Self->GetStringField(TEXT("name")), FString(TEXT("Brünhild")));
+	EXPECT_TEXT_EQ(Self->GetStringField(TEXT("name")), FString(TEXT("Brünhild")));
 	ASSERT_EQ(Items.Num(), 2);
-	EXPECT_EQ(Items[0]->AsObject()->GetStringField(TEXT("uid")), FString(TEXT("itm-1")));
-	EXPECT_EQ(Items[1]->AsString(), FString(TEXT("Schädel")));
-	EXPECT_EQ(FromIteration->AsObject()->GetStringField(TEXT("NAME")), FString(TEXT("Brünhild")));
+	EXPECT_TEXT_EQ(Items[0]->AsObject()->GetStringField(TEXT("uid")), FString(TEXT("itm-1")));
+	EXPECT_TEXT_EQ(Items[1]->AsString(), FString(TEXT("Schädel")));
+	EXPECT_TEXT_EQ(FromIteration->AsObject()->GetStringField(TEXT("NAME")), FString(TEXT("Brünhild")));
 }
 
 TEST(JsonObject, ParsedObjectsCanBeChanged)
@@ -180,7 +182,7 @@ TEST(JsonObject, ParsedObjectsCanBeChanged)
 		Root->SetObjectField(TEXT("copy"), State);
 		Root->SetField(TEXT("where"), State->TryGetField(TEXT("pos")));
 		Root->RemoveField(TEXT("seq"));
-		EXPECT_EQ(Condensed(Root),
+		EXPECT_TEXT_EQ(Condensed(Root),
 			FString(TEXT("{\"state\":{\"HP\":6,\"pos\":[1,2],\"name\":\"Aldric\"},"
 						 "\"copy\":{\"HP\":6,\"pos\":[1,2],\"name\":\"Aldric\"},\"where\":[1,2]}")));
 		Message->SetObjectField(TEXT("data"), State);

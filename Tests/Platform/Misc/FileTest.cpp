@@ -3,6 +3,8 @@
 #include "Core/Misc/Paths.h"
 #include "TestFolder.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -89,7 +91,7 @@ TEST(MiscFileManager, FoldersFilesAndMoves)
 	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("x"), *(Folder / TEXT("a/notes.txt"))));
 	TArray<FString> Found;
 	Files.FindFiles(Found, *(Folder / TEXT("a")), TEXT(".png"));
-	EXPECT_EQ(Found, (TArray<FString>{TEXT("first.PNG"), TEXT("second.png")}));
+	EXPECT_TEXT_EQ(Found, (TArray<FString>{TEXT("first.PNG"), TEXT("second.png")}));
 	Files.FindFiles(Found, *(Folder / TEXT("a")), nullptr);
 	EXPECT_EQ(Found.Num(), 3);
 

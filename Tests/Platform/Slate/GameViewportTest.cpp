@@ -1,5 +1,7 @@
 #include "TestWidgets.h"
 
+#include "ExactText.h"
+
 namespace
 {
 TArray<FString> Order(const SGameViewport& Viewport, const TMap<SWidget*, FString>& Names)
@@ -23,17 +25,17 @@ TEST_F(FSlateTest, OverlayKeepsZOrderStableForEqualZ)
 	Viewport->AddOverlayWidget(Login, 10);
 	Viewport->AddOverlayWidget(GameUI, 5);
 	Viewport->AddOverlayWidget(Second, 10);
-	EXPECT_EQ(Order(*Viewport, Names), (TArray<FString>{TEXT("GameUI"), TEXT("Login"), TEXT("Second"), TEXT("Probe")}));
+	EXPECT_TEXT_EQ(Order(*Viewport, Names), (TArray<FString>{TEXT("GameUI"), TEXT("Login"), TEXT("Second"), TEXT("Probe")}));
 	EXPECT_EQ(Login->GetParentWidget().Get(), Viewport.Get());
 
 	// Adding again moves the widget to its new Z, behind the others of that Z.
 	Viewport->AddOverlayWidget(GameUI, 10);
-	EXPECT_EQ(Order(*Viewport, Names), (TArray<FString>{TEXT("Login"), TEXT("Second"), TEXT("GameUI"), TEXT("Probe")}));
+	EXPECT_TEXT_EQ(Order(*Viewport, Names), (TArray<FString>{TEXT("Login"), TEXT("Second"), TEXT("GameUI"), TEXT("Probe")}));
 
 	EXPECT_TRUE(Viewport->RemoveOverlayWidget(Second));
 	EXPECT_FALSE(Viewport->RemoveOverlayWidget(Second));
 	EXPECT_EQ(Second->GetParentWidget(), nullptr);
-	EXPECT_EQ(Order(*Viewport, Names), (TArray<FString>{TEXT("Login"), TEXT("GameUI"), TEXT("Probe")}));
+	EXPECT_TEXT_EQ(Order(*Viewport, Names), (TArray<FString>{TEXT("Login"), TEXT("GameUI"), TEXT("Probe")}));
 
 	Viewport->RemoveAllOverlayWidgets();
 	EXPECT_TRUE(Viewport->GetOverlayWidgets().IsEmpty());
@@ -57,14 +59,14 @@ TEST_F(FSlateTest, HigherZTakesTheClickAndHitTestVisibilityDecides)
 	};
 
 	// The deepest widget first, then its parents; the one below is not under them.
-	EXPECT_EQ(Click(), (TArray<FString>{TEXT("Inner:MouseDown LeftMouseButton"), TEXT("Above:MouseDown LeftMouseButton")}));
+	EXPECT_TEXT_EQ(Click(), (TArray<FString>{TEXT("Inner:MouseDown LeftMouseButton"), TEXT("Above:MouseDown LeftMouseButton")}));
 	Above->SetVisibility(EVisibility::SelfHitTestInvisible);
-	EXPECT_EQ(Click(), (TArray<FString>{TEXT("Inner:MouseDown LeftMouseButton"), TEXT("Above:MouseDown LeftMouseButton")}));
+	EXPECT_TEXT_EQ(Click(), (TArray<FString>{TEXT("Inner:MouseDown LeftMouseButton"), TEXT("Above:MouseDown LeftMouseButton")}));
 	Inner->SetVisibility(EVisibility::HitTestInvisible);
-	EXPECT_EQ(Click(), (TArray<FString>{TEXT("Below:MouseDown LeftMouseButton")}));
+	EXPECT_TEXT_EQ(Click(), (TArray<FString>{TEXT("Below:MouseDown LeftMouseButton")}));
 	Inner->SetVisibility(EVisibility::Visible);
 	Above->SetVisibility(EVisibility::Collapsed);
-	EXPECT_EQ(Click(), (TArray<FString>{TEXT("Below:MouseDown LeftMouseButton")}));
+	EXPECT_TEXT_EQ(Click(), (TArray<FString>{TEXT("Below:MouseDown LeftMouseButton")}));
 
 	// Outside the viewport nothing is hit.
 	Log.Reset();
@@ -149,6 +151,6 @@ TEST_F(FSlateTest, TickReachesEveryShownWidgetWithTheUiTime)
 
 TEST_F(FSlateTest, TypeNamesAreTheClassNames)
 {
-	EXPECT_EQ(Viewport->GetTypeAsString(), FString(TEXT("SGameViewport")));
-	EXPECT_EQ(MakeWidget(TEXT("W"))->GetTypeAsString(), FString(TEXT("SRecordingWidget")));
+	EXPECT_TEXT_EQ(Viewport->GetTypeAsString(), FString(TEXT("SGameViewport")));
+	EXPECT_TEXT_EQ(MakeWidget(TEXT("W"))->GetTypeAsString(), FString(TEXT("SRecordingWidget")));
 }

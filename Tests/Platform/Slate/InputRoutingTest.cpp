@@ -1,5 +1,6 @@
 #include "TestWidgets.h"
 
+#include "ExactText.h"
 #include "Slate/Application/HeadlessCursor.h"
 #include "Slate/Input/InputProcessor.h"
 
@@ -77,7 +78,7 @@ TEST_F(FSlateTest, RoutingModeDecidesWhetherWidgetsAndTheGameSeeAKey)
 		EXPECT_EQ(Log.Contains(TEXT("Panel:KeyDown Escape")), Case.bWidgetSees) << FString(ModeName(Case.Mode));
 		const TArray<FString> Expected
 			= Case.bGameSees ? TArray<FString>{TEXT("KeyDown Escape"), TEXT("KeyUp Escape")} : TArray<FString>{};
-		EXPECT_EQ(GameLog(), Expected) << FString(ModeName(Case.Mode)) << Case.bWidgetHandles;
+		EXPECT_TEXT_EQ(GameLog(), Expected) << FString(ModeName(Case.Mode)) << Case.bWidgetHandles;
 	}
 }
 
@@ -93,7 +94,7 @@ TEST_F(FSlateTest, KeysBubbleFromTheFocusedWidgetThroughItsParents)
 
 	App().QueueKeyEvent(EKeys::Enter, ESlateInputEvent::Pressed);
 	App().PumpEvents();
-	EXPECT_EQ(Log, (TArray<FString>{TEXT("Field:KeyDown Enter"), TEXT("Root:KeyDown Enter")}));
+	EXPECT_TEXT_EQ(Log, (TArray<FString>{TEXT("Field:KeyDown Enter"), TEXT("Root:KeyDown Enter")}));
 	EXPECT_TRUE(GameEvents.IsEmpty());
 
 	// A hidden form takes no keys; they go on to the game.
@@ -102,7 +103,7 @@ TEST_F(FSlateTest, KeysBubbleFromTheFocusedWidgetThroughItsParents)
 	App().QueueKeyEvent(EKeys::SpaceBar, ESlateInputEvent::Pressed);
 	App().PumpEvents();
 	EXPECT_TRUE(Log.IsEmpty());
-	EXPECT_EQ(GameLog(), (TArray<FString>{TEXT("KeyDown SpaceBar")}));
+	EXPECT_TEXT_EQ(GameLog(), (TArray<FString>{TEXT("KeyDown SpaceBar")}));
 }
 
 TEST_F(FSlateTest, UnhandledClicksReachTheGameOnlyWhenTheModeAllows)
@@ -118,10 +119,10 @@ TEST_F(FSlateTest, UnhandledClicksReachTheGameOnlyWhenTheModeAllows)
 	};
 	App().SetInputRoutingMode(EInputRoutingMode::UIOnly);
 	EXPECT_TRUE(Click().IsEmpty());
-	EXPECT_EQ(Log, (TArray<FString>{TEXT("Form:MouseDown RightMouseButton"), TEXT("Form:MouseUp RightMouseButton")}));
+	EXPECT_TEXT_EQ(Log, (TArray<FString>{TEXT("Form:MouseDown RightMouseButton"), TEXT("Form:MouseUp RightMouseButton")}));
 
 	App().SetInputRoutingMode(EInputRoutingMode::GameAndUI);
-	EXPECT_EQ(Click(), (TArray<FString>{TEXT("KeyDown RightMouseButton"), TEXT("KeyUp RightMouseButton")}));
+	EXPECT_TEXT_EQ(Click(), (TArray<FString>{TEXT("KeyDown RightMouseButton"), TEXT("KeyUp RightMouseButton")}));
 	EXPECT_EQ(GameEvents[0].ScreenPosition, FVector2D(40, 50));
 	EXPECT_EQ(App().GetCursorPos(), FVector2D(41, 50));
 
@@ -141,7 +142,7 @@ TEST_F(FSlateTest, AReleaseReachesTheGameThatSawThePress)
 	App().QueueMouseButtonEvent(EKeys::LeftMouseButton, ESlateInputEvent::Released, FVector2D(10, 10));
 	App().QueueKeyEvent(EKeys::A, ESlateInputEvent::Released);
 	App().PumpEvents();
-	EXPECT_EQ(GameLog(),
+	EXPECT_TEXT_EQ(GameLog(),
 		(TArray<FString>{TEXT("KeyDown W"), TEXT("KeyDown LeftMouseButton"), TEXT("KeyUp W"), TEXT("KeyUp LeftMouseButton")}));
 }
 
@@ -171,12 +172,12 @@ TEST_F(FSlateTest, ASwallowedClickStillCountsAsPressed)
 	App().QueueKeyEvent(EKeys::I, ESlateInputEvent::Pressed);
 	App().PumpEvents();
 	EXPECT_EQ(Processor->KeyDowns, 1);
-	EXPECT_EQ(GameLog(), (TArray<FString>{TEXT("KeyDown I")}));
+	EXPECT_TEXT_EQ(GameLog(), (TArray<FString>{TEXT("KeyDown I")}));
 	App().UnregisterInputPreProcessor(Processor);
 	App().QueueMouseButtonEvent(EKeys::LeftMouseButton, ESlateInputEvent::Pressed, FVector2D(5, 5));
 	App().PumpEvents();
 	EXPECT_EQ(Processor->MouseDowns, 1);
-	EXPECT_EQ(Log, (TArray<FString>{TEXT("Panel:MouseDown LeftMouseButton")}));
+	EXPECT_TEXT_EQ(Log, (TArray<FString>{TEXT("Panel:MouseDown LeftMouseButton")}));
 
 	App().Tick(0.1f);
 	EXPECT_EQ(Processor->Ticks, 0);
@@ -218,7 +219,7 @@ TEST_F(FSlateTest, WheelAxesAndMovesReachTheGame)
 	App().QueueKeyEvent(EKeys::LeftShift, ESlateInputEvent::Pressed);
 	App().QueueKeyEvent(EKeys::Tab, ESlateInputEvent::Repeat);
 	App().PumpEvents();
-	EXPECT_EQ(GameLog(),
+	EXPECT_TEXT_EQ(GameLog(),
 		(TArray<FString>{TEXT("MouseWheel MouseScrollDown"), TEXT("Analog Gamepad_LeftX"), TEXT("MouseMove "),
 			TEXT("KeyDown LeftShift"), TEXT("KeyDown Tab")}));
 	EXPECT_FLOAT_EQ(GameEvents[1].AnalogValue, 0.5f);
@@ -240,7 +241,7 @@ TEST_F(FSlateTest, GoingInactiveReleasesWhatIsHeld)
 	EXPECT_TRUE(App().GetPressedMouseButtons().IsEmpty());
 	TArray<FString> Released = GameLog();
 	Released.Sort();
-	EXPECT_EQ(Released, (TArray<FString>{TEXT("KeyUp D"), TEXT("KeyUp LeftMouseButton")}));
+	EXPECT_TEXT_EQ(Released, (TArray<FString>{TEXT("KeyUp D"), TEXT("KeyUp LeftMouseButton")}));
 }
 
 TEST_F(FSlateTest, CursorPositionAndVisibilityGoToThePlatformCursor)

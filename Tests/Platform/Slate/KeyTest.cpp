@@ -1,5 +1,7 @@
 #include "Slate/Input/Key.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
 
 TEST(Key, NamesCompareIgnoringCaseAndKeepTheEngineSpelling)
@@ -24,8 +26,8 @@ TEST(Key, NamesCompareIgnoringCaseAndKeepTheEngineSpelling)
 		const FKey Key(Case.Written);
 		EXPECT_TRUE(Key.IsValid()) << FString(Case.Written);
 		EXPECT_EQ(Key, *Case.Expected) << FString(Case.Written);
-		EXPECT_EQ(Key.ToString(), Case.Expected->ToString()) << FString(Case.Written);
-		EXPECT_TRUE(Key.ToString().Equals(Case.Written, ESearchCase::IgnoreCase));
+		EXPECT_TEXT_EQ(Key.ToString(), Case.Expected->ToString()) << FString(Case.Written);
+		EXPECT_TRUE(Key.ToString().Equals(Case.Written, ESearchCase::IgnoreCase)); // only the case was written differently
 	}
 	EXPECT_TRUE(EKeys::SpaceBar.ToString().Equals(TEXT("SpaceBar"), ESearchCase::CaseSensitive));
 	EXPECT_FALSE(EKeys::A == EKeys::B);
@@ -39,7 +41,7 @@ TEST(Key, ANameThatIsNoKeyIsInvalidAndEqualsNoKey)
 		EXPECT_FALSE(Key.IsValid()) << FString(Name);
 		EXPECT_FALSE(Key.IsMouseButton() || Key.IsAxis() || Key.IsGamepadKey() || Key.IsModifierKey());
 		EXPECT_FALSE(Key == EKeys::SpaceBar);
-		EXPECT_EQ(Key.ToString(), FString(Name));
+		EXPECT_TEXT_EQ(Key.ToString(), FString(Name));
 	}
 	EXPECT_FALSE(FKey().IsValid());
 }

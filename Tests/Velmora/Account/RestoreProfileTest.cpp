@@ -4,6 +4,8 @@
 
 #include "AccountTestWorld.h"
 
+#include "ExactText.h"
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -108,7 +110,7 @@ TEST_F(FAccountTest, SavedTokenIsCheckedAtStartAndOnlyA401ClearsIt)
 		case EOutcome::Restored:
 			EXPECT_TRUE(Same(Connection->SessionToken, Token)) << "connected with the token it checked";
 			EXPECT_TRUE(Same(Saved->GetStringField(TEXT("token")), Token));
-			EXPECT_EQ(Account->GetStringField(TEXT("username")), Name);
+			EXPECT_TEXT_EQ(Account->GetStringField(TEXT("username")), Name);
 			EXPECT_FALSE(Account->HasField(TEXT("old")));
 			break;
 		case EOutcome::Expired:

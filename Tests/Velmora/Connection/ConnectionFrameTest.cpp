@@ -10,6 +10,7 @@
 #include "Core/Log.h"
 #include "Core/Misc/FileHelper.h"
 #include "Core/Misc/Paths.h"
+#include "ExactText.h"
 #include "Json/JsonReader.h"
 #include "Json/JsonSerializer.h"
 #include "SkarvelAreaEffectActor.h"
@@ -57,7 +58,7 @@ TEST_F(FConnectionTest, StatusFileIsWrittenOnTheFirstFrameAndThenEveryTwoSeconds
 	const TSharedPtr<FJsonObject> Status = Parse(ReadText(StatusFile()));
 	ASSERT_TRUE(Status);
 	EXPECT_EQ(Status->GetNumberField(TEXT("pid")), double(FPlatformProcess::GetCurrentProcessId()));
-	EXPECT_EQ(Status->GetStringField(TEXT("target")), Bundle());
+	EXPECT_TEXT_EQ(Status->GetStringField(TEXT("target")), Bundle());
 	EXPECT_TRUE(Status->GetBoolField(TEXT("safe")));
 	EXPECT_FALSE(Status->GetBoolField(TEXT("busy")));
 	EXPECT_EQ(Connection->NextStatusAt, StartSeconds + 2);
@@ -100,7 +101,7 @@ TEST_F(FConnectionTest, SwitchedOffProfileNeitherWritesNorRemovesTheStatusFile)
 	Advance(2);
 	Frame();
 	Connection->Destroy();
-	EXPECT_EQ(ReadText(StatusFile()), FString(TEXT("fremd")));
+	EXPECT_TEXT_EQ(ReadText(StatusFile()), FString(TEXT("fremd")));
 }
 
 TEST_F(FConnectionTest, FrameTimesAreSampledPerRunAndLoggedWhenTheLineChanges)
@@ -122,7 +123,7 @@ TEST_F(FConnectionTest, FrameTimesAreSampledPerRunAndLoggedWhenTheLineChanges)
 
 	Connection->Dungeon = TEXT("erebor");
 	Frame(0.02f);
-	EXPECT_EQ(Connection->AreaPerfLine, FString(TEXT("erebor - keine Messung (3 von 120 Bildern)")))
+	EXPECT_TEXT_EQ(Connection->AreaPerfLine, FString(TEXT("erebor - keine Messung (3 von 120 Bildern)")))
 		<< "a region change keeps the run";
 
 	// Straight to the actor: the world itself hands its actors 0 for these.
@@ -180,7 +181,7 @@ TEST_F(FConnectionTest, AreaEffectsFollowTheSignatureOfHazardsAndTraces)
 	Connection->State = Parse(Start);
 	Frame();
 	EXPECT_EQ(CountAreaEffectActors(World), 3);
-	EXPECT_EQ(Connection->AreaEffectSignature, FString(TEXT("3:-2:8.5|1:1:9|0.5:0:2.7|")));
+	EXPECT_TEXT_EQ(Connection->AreaEffectSignature, FString(TEXT("3:-2:8.5|1:1:9|0.5:0:2.7|")));
 	Frame();
 	EXPECT_EQ(CountAreaEffectActors(World), 3) << "the same areas spawn once";
 
@@ -208,7 +209,7 @@ TEST_F(FConnectionTest, SeventeenLiveEffectsSpawnNothingButTakeTheSignature)
 	Connection->State = Parse(Hazards(2, 5));
 	Frame();
 	EXPECT_EQ(CountAreaEffectActors(World), 17);
-	EXPECT_EQ(Connection->AreaEffectSignature, FString(TEXT("0:1:7|1:1:7|")));
+	EXPECT_TEXT_EQ(Connection->AreaEffectSignature, FString(TEXT("0:1:7|1:1:7|")));
 
 	// Once their lives have run out the next change spawns again.
 	for (int32 Index = 0; Index < 8; ++Index)
@@ -246,7 +247,7 @@ TEST_F(FConnectionTest, SilentConnectionIsLabelledAfterFourSeconds)
 	FLogCapture Log;
 	Advance(10);
 	Frame();
-	EXPECT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: Messung läuft"))) << "no snapshot, no idle label";
+	EXPECT_TEXT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: Messung läuft"))) << "no snapshot, no idle label";
 
 	Connection->LastSnapshotAt = StartSeconds + 10;
 	Advance(3.9);
@@ -254,7 +255,7 @@ TEST_F(FConnectionTest, SilentConnectionIsLabelledAfterFourSeconds)
 	EXPECT_EQ(Log.Count(TEXT("SKARVEL_CONNECTION_QUALITY")), 0);
 	Advance(0.1);
 	Frame();
-	EXPECT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: keine Messung")));
+	EXPECT_TEXT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: keine Messung")));
 	EXPECT_TRUE(Log.Contains(TEXT("SKARVEL_CONNECTION_QUALITY state=Verbindung: keine Messung idle_s=4.0")));
 
 	Connection->SmoothedRoundTripMs = 50;

@@ -5,6 +5,7 @@
 
 #include "ConnectionTestWorld.h"
 
+#include "ExactText.h"
 #include "SkarvelUpdater.h"
 
 TEST_F(FConnectionTest, WithoutTokenOrProbeItWaitsForTheLoginForm)
@@ -12,7 +13,7 @@ TEST_F(FConnectionTest, WithoutTokenOrProbeItWaitsForTheLoginForm)
 	ASkarvelServerConnection* Connection = Spawn();
 	ASSERT_NE(Connection, nullptr);
 	EXPECT_TRUE(Connection->Profile.bEnabled);
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Bitte mit deinem Spielkonto anmelden")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Bitte mit deinem Spielkonto anmelden")));
 	EXPECT_FALSE(Connection->bBusy || Connection->bConnecting || Connection->bJoined || Connection->bLoginRequested);
 	EXPECT_FALSE(Connection->Socket);
 	EXPECT_TRUE(Connection->SessionToken.IsEmpty());
@@ -21,7 +22,7 @@ TEST_F(FConnectionTest, WithoutTokenOrProbeItWaitsForTheLoginForm)
 	EXPECT_TRUE(Connection->bLoginFormNeeded());
 
 	Frame();
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Bitte mit deinem Spielkonto anmelden")))
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Bitte mit deinem Spielkonto anmelden")))
 		<< "the inert updater must not blank it";
 }
 
@@ -32,7 +33,7 @@ TEST_F(FConnectionTest, SavedTokenWinsOverTheEnvironmentToken)
 	SetEnv(TEXT("SKARVEL_API_URL"), TEXT("http://127.0.0.1:8123"));
 
 	ASkarvelServerConnection* Connection = Spawn();
-	EXPECT_EQ(Connection->ApiUrl, FString(TEXT("http://127.0.0.1:8123"))) << "RestoreProfile chose the origin";
+	EXPECT_TEXT_EQ(Connection->ApiUrl, FString(TEXT("http://127.0.0.1:8123"))) << "RestoreProfile chose the origin";
 	EXPECT_TRUE(Connection->SessionToken.IsEmpty()) << "Connect was not asked";
 	EXPECT_FALSE(Connection->bLoginRequested);
 	EXPECT_FALSE(Connection->Socket);
@@ -57,7 +58,7 @@ TEST_F(FConnectionTest, SavedTokenCountsOnlyInAnEnabledProfileAndOnlyAsText)
 		SetCommandLine(Case.CommandLine);
 		SetEnv(TEXT("SKARVEL_SESSION_TOKEN"), TEXT("aus-der-umgebung"));
 		ASkarvelServerConnection* Connection = Spawn();
-		EXPECT_EQ(Connection->SessionToken, FString(TEXT("aus-der-umgebung")));
+		EXPECT_TEXT_EQ(Connection->SessionToken, FString(TEXT("aus-der-umgebung")));
 		EXPECT_TRUE(Connection->ApiUrl.IsEmpty());
 		Connection->Destroy();
 	}
@@ -71,7 +72,7 @@ TEST_F(FConnectionTest, EnvironmentTokenConnectsAtOnceAndWinsOverTheProbeLogin)
 	SetEnv(TEXT("SKARVEL_SESSION_TOKEN"), TEXT("aus-der-umgebung"));
 
 	ASkarvelServerConnection* Connection = Spawn();
-	EXPECT_EQ(Connection->SessionToken, FString(TEXT("aus-der-umgebung")));
+	EXPECT_TEXT_EQ(Connection->SessionToken, FString(TEXT("aus-der-umgebung")));
 	EXPECT_FALSE(Connection->bLoginRequested) << "Login was not asked";
 	EXPECT_FALSE(Connection->bJoined);
 	EXPECT_EQ(Connection->CommandSeq, 0);
@@ -89,9 +90,9 @@ TEST_F(FConnectionTest, ProbeLogsInWithTheProbeCredentials)
 	ASkarvelServerConnection* Connection = Spawn();
 	EXPECT_TRUE(Connection->bNetworkProbe);
 	EXPECT_TRUE(Connection->bLoginRequested);
-	EXPECT_EQ(Connection->ApiUrl, FString(TEXT("http://127.0.0.1:9")));
+	EXPECT_TEXT_EQ(Connection->ApiUrl, FString(TEXT("http://127.0.0.1:9")));
 	EXPECT_TRUE(Connection->bBusy);
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Anmeldung wird geprüft ...")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Anmeldung wird geprüft ...")));
 }
 
 TEST_F(FConnectionTest, ProbeWithoutCredentialsAsksForThem)
@@ -99,7 +100,7 @@ TEST_F(FConnectionTest, ProbeWithoutCredentialsAsksForThem)
 	SetEnv(TEXT("SKARVEL_NETWORK_PROBE"), TEXT("1"));
 	ASkarvelServerConnection* Connection = Spawn();
 	EXPECT_TRUE(Connection->bLoginRequested);
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Bitte Kontoname und Passwort eingeben")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Bitte Kontoname und Passwort eingeben")));
 }
 
 TEST_F(FConnectionTest, ProbeSwitchesCountOnlyAsExactlyOne)
@@ -192,20 +193,20 @@ TEST_F(FConnectionTest, LoginRefusesWhileBusyAndRefusesForeignOrigins)
 	Connection->bConnecting = false;
 	Connection->Login(TEXT("   "), TEXT("pw"), false);
 	EXPECT_TRUE(Connection->bLoginRequested);
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Bitte Kontoname und Passwort eingeben")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Bitte Kontoname und Passwort eingeben")));
 
 	for (const TCHAR* Origin : {TEXT("http://example.com"), TEXT("http://127.0.0.1"), TEXT("ftp://127.0.0.1:1")})
 	{
 		SetEnv(TEXT("SKARVEL_API_URL"), Origin);
 		Connection->StatusText.Reset();
 		Connection->Login(TEXT("held"), TEXT(" "), false);
-		EXPECT_EQ(Connection->StatusText, FString(TEXT("Anmeldung erfordert HTTPS oder lokalen Testserver")))
+		EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Anmeldung erfordert HTTPS oder lokalen Testserver")))
 			<< FString(Origin).ToUtf8();
 		EXPECT_TRUE(Connection->ApiUrl.IsEmpty());
 	}
 	SetEnv(TEXT("SKARVEL_API_URL"), TEXT("HTTPS://konto.example.com"));
 	Connection->Login(TEXT("held"), TEXT(" "), false);
-	EXPECT_EQ(Connection->ApiUrl, FString(TEXT("HTTPS://konto.example.com")));
+	EXPECT_TEXT_EQ(Connection->ApiUrl, FString(TEXT("HTTPS://konto.example.com")));
 }
 
 TEST_F(FConnectionTest, CommandsAreDroppedUntilJoinedAndNumberedFromOne)
@@ -224,7 +225,7 @@ TEST_F(FConnectionTest, CommandsAreDroppedUntilJoinedAndNumberedFromOne)
 	Connection->Connect(TEXT("neu"));
 	EXPECT_EQ(Connection->CommandSeq, 0);
 	EXPECT_FALSE(Connection->bJoined);
-	EXPECT_EQ(Connection->SessionToken, FString(TEXT("neu")));
+	EXPECT_TEXT_EQ(Connection->SessionToken, FString(TEXT("neu")));
 }
 
 TEST_F(FConnectionTest, LoginFormShowsUnlessASavedAccountIsOnItsWay)
@@ -267,7 +268,7 @@ TEST_F(FConnectionTest, SaveTimeIsShownInUtcOnceTheServerReportsOne)
 	ASkarvelServerConnection* Connection = Spawn();
 	EXPECT_TRUE(Connection->SpeicherstandText().IsEmpty());
 	Connection->SavedAt = 1767268380; // 2026-01-01 11:53:00 UTC
-	EXPECT_EQ(Connection->SpeicherstandText(), FString(TEXT("Zuletzt gesichert: 01.01. 11:53")));
+	EXPECT_TEXT_EQ(Connection->SpeicherstandText(), FString(TEXT("Zuletzt gesichert: 01.01. 11:53")));
 	Connection->SavedAt = -5;
 	EXPECT_TRUE(Connection->SpeicherstandText().IsEmpty());
 }

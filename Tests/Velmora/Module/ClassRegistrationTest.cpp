@@ -6,6 +6,7 @@
 
 #include "CoreUObject/Class.h"
 #include "Engine/World.h"
+#include "ExactText.h"
 #include "SkarvelPreviewGameMode.h"
 #include "SkarvelServerConnection.h"
 
@@ -84,7 +85,8 @@ TEST(ModuleClasses, StaticClassIsTheRegisteredClass)
 {
 	EXPECT_EQ(ASkarvelServerConnection::StaticClass(), UClass::Find(TEXT("/Script/Velmora.SkarvelServerConnection")));
 	EXPECT_EQ(ASkarvelPreviewHUD::StaticClass(), UClass::Find(TEXT("/Script/Velmora.SkarvelPreviewHUD")));
-	EXPECT_EQ(ASkarvelPreviewGameMode::StaticClass()->GetPathName(), FString(TEXT("/Script/Velmora.SkarvelPreviewGameMode")));
+	EXPECT_TEXT_EQ(
+		ASkarvelPreviewGameMode::StaticClass()->GetPathName(), FString(TEXT("/Script/Velmora.SkarvelPreviewGameMode")));
 }
 
 TEST(ModuleClasses, GameModeConstructionDefaults)

@@ -13,6 +13,7 @@
 #include "Core/Log.h"
 #include "Core/Misc/FileHelper.h"
 #include "Core/Misc/Paths.h"
+#include "ExactText.h"
 #include "Json/JsonReader.h"
 #include "Json/JsonSerializer.h"
 #include "Launch/Launch.h"
@@ -102,14 +103,15 @@ TEST_F(FModuleProgramTest, HeadlessRunWithoutTokenWaitsForLoginAndWritesOnlyItsP
 	ASSERT_TRUE(Status) << "the waiting client publishes its status\n" << Log.ToUtf8();
 	EXPECT_TRUE(Status->GetBoolField(TEXT("safe"))) << "not joined, busy or connecting: waiting for the login";
 	EXPECT_FALSE(Status->GetBoolField(TEXT("busy")));
-	EXPECT_EQ(Status->GetStringField(TEXT("target")), Bundle());
-	EXPECT_TRUE(Log.Contains(TEXT("VELMORA_LOOP_STARTED target=Velmora")));
-	EXPECT_TRUE(Log.Contains(TEXT("exit_status=0")));
+	EXPECT_TEXT_EQ(Status->GetStringField(TEXT("target")), Bundle());
+	EXPECT_TRUE(Log.Contains(TEXT("VELMORA_LOOP_STARTED target=Velmora"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Log.Contains(TEXT("exit_status=0"), ESearchCase::CaseSensitive));
 	EXPECT_FALSE(Log.Contains(TEXT("SKARVEL_NETWORK_PROBE_TIMEOUT")));
 
 	EXPECT_FALSE(FPaths::FileExists(StatusFile(uint32(Child)))) << "end of play removes it";
-	EXPECT_EQ(FolderEntries(Root), (TArray<FString>{TEXT("Velmora.app"), TEXT("client.log"), TEXT("profile"), TEXT("work")}));
-	EXPECT_EQ(FolderEntries(Folder), (TArray<FString>{TEXT("updates")}));
+	EXPECT_TEXT_EQ(
+		FolderEntries(Root), (TArray<FString>{TEXT("Velmora.app"), TEXT("client.log"), TEXT("profile"), TEXT("work")}));
+	EXPECT_TEXT_EQ(FolderEntries(Folder), (TArray<FString>{TEXT("updates")}));
 	EXPECT_TRUE(FolderEntries(Folder / TEXT("updates")).IsEmpty());
 	EXPECT_TRUE(FolderEntries(WorkFolder()).IsEmpty());
 	EXPECT_TRUE(FolderEntries(Root / TEXT("home")).IsEmpty());

@@ -7,6 +7,7 @@
 #include "Core/Map.h"
 #include "Core/Misc/CommandLine.h"
 #include "Engine/Modules/ModuleManager.h"
+#include "ExactText.h"
 #include "Native/NativeMouseMonitor.h"
 #include "Velmora.h"
 
@@ -27,7 +28,7 @@ TPair<int32, int32> MonitorsDuringAndAfter()
 
 TEST_F(FModuleTest, VelmoraIsThePrimaryGameModuleOfItsTarget)
 {
-	EXPECT_EQ(FModuleManager::Get().GetPrimaryGameModuleName(), ModuleName);
+	EXPECT_TEXT_EQ(FModuleManager::Get().GetPrimaryGameModuleName(), ModuleName);
 	EXPECT_TRUE(FModuleManager::Get().GetTargetName().Equals(TEXT("Velmora"), ESearchCase::CaseSensitive));
 	IModuleInterface* Module = FModuleManager::Get().LoadModule(ModuleName);
 	ASSERT_NE(Module, nullptr);

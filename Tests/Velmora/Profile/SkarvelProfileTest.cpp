@@ -13,6 +13,7 @@
 #include "Core/Misc/DateTime.h"
 #include "Core/Misc/FileHelper.h"
 #include "Core/Misc/Paths.h"
+#include "ExactText.h"
 #include "Json/JsonReader.h"
 #include "Json/JsonSerializer.h"
 
@@ -114,8 +115,8 @@ TEST_F(FProfileTest, FirstSaveCreatesFolderAndPrivateFile)
 {
 	FSkarvelProfile Profile = Start();
 	ASSERT_TRUE(Profile.bEnabled);
-	EXPECT_EQ(Profile.Directory, Folder);
-	EXPECT_EQ(Profile.ProfilePath, Folder / TEXT("profile_online_1.json"));
+	EXPECT_TEXT_EQ(Profile.Directory, Folder);
+	EXPECT_TEXT_EQ(Profile.ProfilePath, Folder / TEXT("profile_online_1.json"));
 	EXPECT_EQ(Profile.Data->Values.Num(), 0);
 	EXPECT_FALSE(Exists(Folder));
 
@@ -123,7 +124,7 @@ TEST_F(FProfileTest, FirstSaveCreatesFolderAndPrivateFile)
 	Profile.Data->SetStringField(TEXT("token"), TEXT("geheim-7f3a"));
 	ASSERT_TRUE(Profile.Save());
 	EXPECT_EQ(Mode(Profile.ProfilePath), 0600);
-	EXPECT_EQ(Read(Profile.ProfilePath), FString(TEXT("{\n\t\"token\": \"geheim-7f3a\"\n}")));
+	EXPECT_TEXT_EQ(Read(Profile.ProfilePath), FString(TEXT("{\n\t\"token\": \"geheim-7f3a\"\n}")));
 	EXPECT_FALSE(Exists(Temporary(Profile.ProfilePath)));
 	for (const FString& Line : Log.Lines())
 	{
@@ -161,7 +162,7 @@ TEST_F(FProfileTest, UnusableProfileFileSwitchesOffAndIsNeverOverwritten)
 
 		FSkarvelProfile Profile = Start();
 		EXPECT_FALSE(Profile.bEnabled);
-		EXPECT_EQ(Profile.ProfilePath, Path);
+		EXPECT_TEXT_EQ(Profile.ProfilePath, Path);
 		ASSERT_TRUE(Profile.Data);
 		EXPECT_EQ(Profile.Data->Values.Num(), 0);
 		EXPECT_TRUE(Profile.StatusPath.IsEmpty());
@@ -199,7 +200,7 @@ TEST_F(FProfileTest, ProfileNameSwitch)
 		EXPECT_TRUE(Profile.ProfileName.Equals(Case.Name));
 		if (Case.bEnabled)
 		{
-			EXPECT_EQ(Profile.ProfilePath, Folder / (TEXT("profile_online_") + Case.Name + TEXT(".json")));
+			EXPECT_TEXT_EQ(Profile.ProfilePath, Folder / (TEXT("profile_online_") + Case.Name + TEXT(".json")));
 		}
 	}
 }
@@ -371,7 +372,7 @@ TEST_F(FProfileTest, StatusFileFieldsInOrder)
 
 	FSkarvelProfile Profile = Start(TEXT("-profile=zweit"));
 	const uint32 Pid = FPlatformProcess::GetCurrentProcessId();
-	EXPECT_EQ(Profile.StatusPath, Folder / FString::Printf(TEXT("updates/client-%u.json"), Pid));
+	EXPECT_TEXT_EQ(Profile.StatusPath, Folder / FString::Printf(TEXT("updates/client-%u.json"), Pid));
 	Profile.WriteStatus(false, true);
 
 	const FString Expected

@@ -4,6 +4,8 @@
 
 #include "ProtocolTestWorld.h"
 
+#include "ExactText.h"
+
 namespace
 {
 TSharedPtr<FJsonObject> MovePayload(double A, double B)
@@ -42,7 +44,7 @@ TEST_F(FProtocolTest, CommandsCountFromOneOnEverySocketAndWaitForNothing)
 	std::vector<FJson> Commands = RecordedOf("command");
 	const int64_t FirstSocket = Commands[0]["socket"].get<int64_t>();
 	EXPECT_EQ(SeqsOf(Commands, FirstSocket), (std::vector<int64_t>{1, 2, 3}));
-	EXPECT_EQ(FromUtf8(Commands[0]["raw"].get<std::string>()),
+	EXPECT_TEXT_EQ(FromUtf8(Commands[0]["raw"].get<std::string>()),
 		FString(TEXT("{\n\t\"type\": \"command\",\n\t\"seq\": 1,\n\t\"kind\": \"move\",\n\t\"data\": {\n\t\t\"point\": "
 					 "[\n\t\t\t1.5,\n\t\t\t-2\n\t\t]\n\t}\n}")));
 	EXPECT_EQ(Commands[1]["kind"], "potion");
@@ -71,7 +73,7 @@ TEST_F(FProtocolTest, CommandsAfterTheServerEndedTheJoinAreDropped)
 	EXPECT_EQ(Connection->CommandSeq, 0);
 	EXPECT_EQ(Connection->CommandSentAt, -1.0);
 	EXPECT_TRUE(RecordedOf("command").empty());
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Verbindung beendet (Code 1001)")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Verbindung beendet (Code 1001)")));
 }
 
 TEST_F(FProtocolTest, ACommandIsTimedAlsoWhenItsSendIsDropped)

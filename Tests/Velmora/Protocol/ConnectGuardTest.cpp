@@ -5,6 +5,7 @@
 #include "ProtocolTestWorld.h"
 
 #include "Core/HAL/FileManager.h"
+#include "ExactText.h"
 #include "Net/WebSocket.h"
 
 TEST_F(FProtocolTest, UnencryptedAddressesOffThisMachineAreRefusedWithoutASocket)
@@ -29,10 +30,10 @@ TEST_F(FProtocolTest, UnencryptedAddressesOffThisMachineAreRefusedWithoutASocket
 		SCOPED_TRACE(Address.ToUtf8());
 		SetEnv(TEXT("SKARVEL_WS_URL"), *Address);
 		ASkarvelServerConnection* Connection = Spawn();
-		EXPECT_EQ(Connection->StatusText, FString(TEXT("Unverschlüsselte Verbindung nur lokal erlaubt")));
+		EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Unverschlüsselte Verbindung nur lokal erlaubt")));
 		EXPECT_FALSE(Connection->Socket);
 		EXPECT_FALSE(Connection->bConnecting);
-		EXPECT_EQ(Connection->SessionToken, FromUtf8(Token)) << "the resets come before the guards";
+		EXPECT_TEXT_EQ(Connection->SessionToken, FromUtf8(Token)) << "the resets come before the guards";
 		Connection->Destroy();
 	}
 	EXPECT_TRUE(RecordedOf("upgrade").empty());
@@ -44,7 +45,7 @@ TEST_F(FProtocolTest, LocalAddressInAnyLetterCaseAndEncryptedAddressesGetASocket
 	SetEnv(TEXT("SKARVEL_WS_URL"), *Local);
 	ASkarvelServerConnection* Connection = Spawn();
 	EXPECT_TRUE(Connection->bConnecting);
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Verbindung zum Spielserver ...")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Verbindung zum Spielserver ...")));
 	EXPECT_TRUE(Join(Connection));
 	Connection->Destroy();
 
@@ -54,7 +55,7 @@ TEST_F(FProtocolTest, LocalAddressInAnyLetterCaseAndEncryptedAddressesGetASocket
 	ASSERT_TRUE(Connection->Socket);
 	EXPECT_TRUE(Connection->bConnecting);
 	ASSERT_TRUE(PumpUntil([Connection] { return !Connection->bConnecting; }));
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Spielserver nicht erreichbar")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Spielserver nicht erreichbar")));
 	EXPECT_FALSE(Connection->bJoined);
 	EXPECT_TRUE(Logged(TEXT("SKARVEL_CONNECTION_FAILED")));
 }
@@ -77,14 +78,14 @@ TEST_F(FProtocolTest, ContentIdMustBeATextOfExactlySixtyFourCharacters)
 		SCOPED_TRACE(Receipt);
 		WriteReceipt(Receipt);
 		ASkarvelServerConnection* Connection = Spawn();
-		EXPECT_EQ(Connection->StatusText, FString(TEXT("Inhaltskennung fehlt")));
+		EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Inhaltskennung fehlt")));
 		EXPECT_FALSE(Connection->Socket);
 		EXPECT_FALSE(Connection->bConnecting);
 		Connection->Destroy();
 	}
 	IFileManager::Get().Delete(*(ContentFolder / TEXT("Raw/import-receipt.json")));
 	ASkarvelServerConnection* Connection = Spawn();
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Inhaltskennung fehlt"))) << "no receipt at all";
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Inhaltskennung fehlt"))) << "no receipt at all";
 	EXPECT_TRUE(RecordedOf("upgrade").empty());
 }
 
@@ -107,7 +108,7 @@ TEST_F(FProtocolTest, ConnectStartsAFreshProtocolStateAndSilencesTheOldSocket)
 	EXPECT_EQ(Connection->LastEventSeq, 0);
 	EXPECT_NE(Connection->Socket, OldSocket);
 	EXPECT_TRUE(Connection->State) << "state and area survive until the next snapshot";
-	EXPECT_EQ(Connection->AreaKey, AreaKey);
+	EXPECT_TEXT_EQ(Connection->AreaKey, AreaKey);
 
 	ASSERT_TRUE(Join(Connection));
 	ASSERT_TRUE(AwaitSnapshots(Connection, 1));
@@ -125,14 +126,14 @@ TEST_F(FProtocolTest, ARefusedReconnectLeavesTheOldSocketClosedAndQuiet)
 
 	SetEnv(TEXT("SKARVEL_WS_URL"), TEXT("ws://localhost:9000/unreal"));
 	Connection->Connect(FromUtf8(Token));
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Unverschlüsselte Verbindung nur lokal erlaubt")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Unverschlüsselte Verbindung nur lokal erlaubt")));
 	EXPECT_EQ(Connection->Socket, OldSocket);
 	EXPECT_FALSE(Connection->bJoined);
 	ASSERT_TRUE(PumpUntil([this] { return !RecordedOf("closed").empty(); }));
 	EXPECT_EQ(RecordedOf("closed")[0]["code"], 1000);
 	EXPECT_FALSE(OldSocket->IsConnected());
 	EXPECT_FALSE(Logged(TEXT("SKARVEL_SOCKET_CLOSED")));
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Unverschlüsselte Verbindung nur lokal erlaubt")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Unverschlüsselte Verbindung nur lokal erlaubt")));
 }
 
 TEST_F(FProtocolTest, ARefusedConnectDuringAnAttemptLeavesNoAttemptUnderWay)
@@ -141,7 +142,7 @@ TEST_F(FProtocolTest, ARefusedConnectDuringAnAttemptLeavesNoAttemptUnderWay)
 	ASSERT_TRUE(Connection->bConnecting);
 	WriteReceipt(R"({"files": {}})");
 	Connection->Connect(FromUtf8(Token));
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Inhaltskennung fehlt")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Inhaltskennung fehlt")));
 	EXPECT_FALSE(Connection->bConnecting) << "the replaced attempt can never report back";
 	EXPECT_TRUE(Connection->bLoginFormNeeded());
 }

@@ -5,6 +5,8 @@
 
 #include "ProtocolTestWorld.h"
 
+#include "ExactText.h"
+
 namespace
 {
 constexpr double Tolerance = 1e-6;
@@ -42,7 +44,7 @@ protected:
 
 TEST_F(FProtocolQualityTest, LabelFollowsTheSmoothedRoundTrip)
 {
-	EXPECT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: Messung läuft")));
+	EXPECT_TEXT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: Messung läuft")));
 	EXPECT_FALSE(Logged(TEXT("SKARVEL_CONNECTION_QUALITY"))) << "no measurement yet, nothing changed";
 
 	const struct
@@ -66,7 +68,7 @@ TEST_F(FProtocolQualityTest, LabelFollowsTheSmoothedRoundTrip)
 			EXPECT_EQ(Log.Count(Step.Line), 1);
 		}
 	}
-	EXPECT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: langsam")));
+	EXPECT_TEXT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: langsam")));
 	EXPECT_EQ(Log.Count(TEXT("SKARVEL_CONNECTION_QUALITY")), 3) << "a label that stays is not reported again";
 }
 
@@ -88,9 +90,9 @@ TEST_F(FProtocolQualityTest, SilenceWithoutAMeasurementReadsNoMeasurement)
 	// Steps a binary fraction can hold exactly, so the idle time is exactly 4 s.
 	Advance(3.5);
 	PumpUntil([] { return false; }, 0.05);
-	EXPECT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: Messung läuft")));
+	EXPECT_TEXT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: Messung läuft")));
 	Advance(0.5);
-	ASSERT_TRUE(PumpUntil([this] { return Connection->QualityLabel == FString(TEXT("Verbindung: keine Messung")); }));
+	ASSERT_TRUE(PumpUntil([this] { return Connection->QualityLabel.Equals(TEXT("Verbindung: keine Messung")); }));
 	EXPECT_TRUE(Logged(TEXT("SKARVEL_CONNECTION_QUALITY state=Verbindung: keine Messung idle_s=4.0")));
 }
 
@@ -99,14 +101,14 @@ TEST_F(FProtocolQualityTest, SilenceCountsItsSecondsUntilTheNextSnapshot)
 	RoundTrip(0.0625);
 	Silence();
 	Advance(4.0);
-	ASSERT_TRUE(PumpUntil([this] { return Connection->QualityLabel.Contains(TEXT("wartet")); }));
-	EXPECT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: wartet seit 4 s")));
+	ASSERT_TRUE(PumpUntil([this] { return Connection->QualityLabel.Contains(TEXT("wartet"), ESearchCase::CaseSensitive); }));
+	EXPECT_TEXT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: wartet seit 4 s")));
 	EXPECT_TRUE(Logged(TEXT("SKARVEL_CONNECTION_QUALITY state=Verbindung: wartet seit 4 s idle_s=4.0")));
 	Advance(1.0);
-	ASSERT_TRUE(PumpUntil([this] { return Connection->QualityLabel == FString(TEXT("Verbindung: wartet seit 5 s")); }));
+	ASSERT_TRUE(PumpUntil([this] { return Connection->QualityLabel.Equals(TEXT("Verbindung: wartet seit 5 s")); }));
 	EXPECT_TRUE(Connection->bJoined) << "silence closes nothing";
 
 	Control("/test/snapshots", {{"running", true}});
 	ASSERT_TRUE(AwaitSnapshots(Connection, 1));
-	EXPECT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: gut")));
+	EXPECT_TEXT_EQ(Connection->QualityLabel, FString(TEXT("Verbindung: gut")));
 }

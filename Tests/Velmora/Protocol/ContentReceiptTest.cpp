@@ -91,7 +91,8 @@ TEST(ProtocolContentId, GameDataKnowsTheServersEnemiesAndRegions)
 	for (const TCHAR* Region :
 		{TEXT("ash"), TEXT("frost"), TEXT("crypt"), TEXT("mine"), TEXT("bog"), TEXT("grove"), TEXT("spore")})
 	{
-		EXPECT_TRUE(Regions.Contains(Region)) << FString(Region).ToUtf8();
+		EXPECT_TRUE(Regions.ContainsByPredicate([Region](const FString& Id) { return Id.Equals(Region); }))
+			<< FString(Region).ToUtf8();
 	}
 	for (const TCHAR* Key : {TEXT("heroes"), TEXT("components"), TEXT("skills")})
 	{

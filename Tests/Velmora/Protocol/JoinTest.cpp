@@ -8,6 +8,7 @@
 #include "Core/Misc/Paths.h"
 #include "Engine/GameFramework/PlayerController.h"
 #include "Engine/GameViewportClient.h"
+#include "ExactText.h"
 #include "Json/JsonSerializer.h"
 #include "SkarvelPreviewGameMode.h"
 #include "Slate/Application/Cursor.h"
@@ -46,7 +47,7 @@ TEST_F(FProtocolTest, HelloCarriesItsFieldsInOrderOncePerSocket)
 		= FString::Printf(TEXT("{\n\t\"type\": \"hello\",\n\t\"protocol\": \"skarvel-json-1\",\n\t\"content\": "
 							   "\"%s\",\n\t\"token\": \"%s\",\n\t\"hero\": \"mage\"\n}"),
 			ShippedContentId(ContentFolder), FromUtf8(Token));
-	EXPECT_EQ(FromUtf8(Hellos[0]["raw"].get<std::string>()), Expected);
+	EXPECT_TEXT_EQ(FromUtf8(Hellos[0]["raw"].get<std::string>()), Expected);
 	EXPECT_EQ(ShippedContentId(ContentFolder).Len(), 64);
 }
 
@@ -61,7 +62,7 @@ TEST_F(FProtocolTest, WelcomeJoinsAndGivesTheInputToGameAndViewport)
 
 	EXPECT_FALSE(Connection->bConnecting);
 	EXPECT_FALSE(Connection->bLoginRequested);
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Mit Spielserver verbunden")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Mit Spielserver verbunden")));
 	EXPECT_EQ(Log.Count(TEXT("SKARVEL_SERVER_JOINED")), 1);
 	EXPECT_EQ(FSlateApplication::Get().GetInputRoutingMode(), EInputRoutingMode::GameAndUI);
 	EXPECT_TRUE(Viewport->GetGameViewportWidget()->HasKeyboardFocus());

@@ -6,6 +6,7 @@
 #include "ProtocolTestWorld.h"
 
 #include "Core/Misc/CommandLine.h"
+#include "ExactText.h"
 #include "SkarvelUpdater.h"
 
 namespace
@@ -22,8 +23,8 @@ TEST_F(FProtocolTest, UpdateRequiredWithTheProfileOffOnlyRejects)
 	ASSERT_FALSE(Connection->Profile.bEnabled);
 	ASSERT_TRUE(PumpUntil([this] { return Logged(TEXT("SKARVEL_SOCKET_CLOSED")); }));
 
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Server hat Verbindung abgewiesen: update_required")));
-	EXPECT_EQ(Connection->RejectReason, Connection->StatusText);
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Server hat Verbindung abgewiesen: update_required")));
+	EXPECT_TEXT_EQ(Connection->RejectReason, Connection->StatusText);
 	EXPECT_TRUE(Logged(TEXT("SKARVEL_SERVER_REJECTED code=update_required")));
 	EXPECT_TRUE(Logged(ClosedAfterUpdateRequired));
 	EXPECT_FALSE(Logged(TEXT("SKARVEL_UPDATE_FORCED")));
@@ -40,7 +41,7 @@ TEST_F(FProtocolTest, UpdateRequiredWithTheProfileOnStartsOneForcedCheck)
 	const TSharedPtr<FSkarvelUpdater> StartCheck = Connection->Updater;
 	ASSERT_TRUE(PumpUntil([this] { return Logged(TEXT("SKARVEL_SOCKET_CLOSED")); }));
 
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Dieses Spielpaket ist veraltet. Ein Update wird geladen …")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Dieses Spielpaket ist veraltet. Ein Update wird geladen …")));
 	EXPECT_TRUE(Connection->bUpdateForced);
 	EXPECT_NE(Connection->Updater, StartCheck) << "a new check replaced the one of the start";
 	EXPECT_TRUE(Logged(TEXT("SKARVEL_UPDATE_FORCED code=update_required")));
@@ -54,7 +55,7 @@ TEST_F(FProtocolTest, UpdateRequiredWithTheProfileOnStartsOneForcedCheck)
 	EXPECT_EQ(Log.Count(TEXT("SKARVEL_UPDATE_FORCED")), 1);
 	EXPECT_EQ(Log.Count(TEXT("SKARVEL_SERVER_REJECTED code=update_required")), 2);
 	EXPECT_EQ(Connection->Updater, ForcedCheck);
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Server hat Verbindung abgewiesen: update_required")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Server hat Verbindung abgewiesen: update_required")));
 }
 
 TEST_F(FProtocolTest, ARejectionShowsEightyCharactersAndLogsTheWholeCodeOnOneLine)
@@ -64,7 +65,7 @@ TEST_F(FProtocolTest, ARejectionShowsEightyCharactersAndLogsTheWholeCodeOnOneLin
 	ASkarvelServerConnection* Connection = Spawn();
 	ASSERT_TRUE(PumpUntil([this] { return Logged(TEXT("SKARVEL_SOCKET_CLOSED")); }));
 
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Server hat Verbindung abgewiesen: ")) + FString(80, u'k'));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Server hat Verbindung abgewiesen: ")) + FString(80, u'k'));
 	const FString Logged = FString(TEXT("SKARVEL_SERVER_REJECTED code=")) + FString(90, u'k') + TEXT("\\nSKARVEL_SERVER_JOINED");
 	EXPECT_TRUE(Log.Contains(Logged));
 	for (const FString& Line : Log.Lines())
@@ -96,7 +97,7 @@ TEST_F(FProtocolTest, ABrokenLinkWhileJoinedReadsCode1006)
 	ASSERT_TRUE(Join(Connection));
 	ASSERT_TRUE(PumpUntil([Connection] { return !Connection->bJoined; }));
 
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Verbindung beendet (Code 1006)")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Verbindung beendet (Code 1006)")));
 	EXPECT_TRUE(Logged(TEXT("SKARVEL_SOCKET_CLOSED code=1006 bJoined=1 zurueckgewiesen=")));
 	EXPECT_FALSE(Logged(TEXT("SKARVEL_CONNECTION_FAILED")));
 	EXPECT_EQ(Connection->LastSeq, 2);
@@ -107,7 +108,7 @@ TEST_F(FProtocolTest, AServerThatIsNotThereIsUnreachable)
 	SetEnv(TEXT("SKARVEL_WS_URL"), TEXT("ws://127.0.0.1:1/unreal"));
 	ASkarvelServerConnection* Connection = Spawn();
 	ASSERT_TRUE(PumpUntil([Connection] { return !Connection->bConnecting; }));
-	EXPECT_EQ(Connection->StatusText, FString(TEXT("Spielserver nicht erreichbar")));
+	EXPECT_TEXT_EQ(Connection->StatusText, FString(TEXT("Spielserver nicht erreichbar")));
 	EXPECT_TRUE(Logged(TEXT("SKARVEL_CONNECTION_FAILED")));
 	EXPECT_FALSE(Logged(TEXT("SKARVEL_SOCKET_CLOSED")));
 }

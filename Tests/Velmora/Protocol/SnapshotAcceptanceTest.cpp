@@ -5,6 +5,7 @@
 
 #include "ProtocolTestWorld.h"
 
+#include "ExactText.h"
 #include "Net/WebSocket.h"
 #include "SkarvelServerConnection_Local.h"
 
@@ -40,13 +41,13 @@ TEST_F(FProtocolTest, RisingSnapshotsBecomeTheStateAndTheOwnHeroLine)
 
 	ASSERT_TRUE(Connection->State);
 	EXPECT_EQ(Connection->LastExactSeq, double(Connection->LastSeq));
-	EXPECT_EQ(Connection->Dungeon, FString(TEXT("ash")));
-	EXPECT_EQ(Connection->AreaKey, FString(TEXT("main:ash:1")));
+	EXPECT_TEXT_EQ(Connection->Dungeon, FString(TEXT("ash")));
+	EXPECT_TEXT_EQ(Connection->AreaKey, FString(TEXT("main:ash:1")));
 	EXPECT_GT(Connection->SavedAt, 1700000000);
 	EXPECT_EQ(Connection->LastSnapshotAt, StartSeconds);
 	const TSharedPtr<FJsonObject> Self = Connection->State->GetObjectField(TEXT("self"));
 	ASSERT_TRUE(Self);
-	EXPECT_EQ(Connection->SelfId, Self->GetStringField(TEXT("id")));
+	EXPECT_TEXT_EQ(Connection->SelfId, Self->GetStringField(TEXT("id")));
 	FVector Expected;
 	ASSERT_TRUE(SkarvelServerConnectionLocal::Position(Self, Expected));
 	EXPECT_TRUE(Connection->bHasSelfPos);
@@ -71,7 +72,7 @@ TEST_F(FProtocolTest, RisingSnapshotsBecomeTheStateAndTheOwnHeroLine)
 	// 48 x 48 cells: 288 bytes, 384 Base64 characters.
 	EXPECT_EQ(Exploration->GetStringField(TEXT("explored")).Len(), 384);
 	EXPECT_EQ(Exploration->GetStringField(TEXT("visible")).Len(), 384);
-	EXPECT_NE(Exploration->GetStringField(TEXT("explored")), FString(384, u'A')) << "the hero has seen its surroundings";
+	EXPECT_TEXT_NE(Exploration->GetStringField(TEXT("explored")), FString(384, u'A')) << "the hero has seen its surroundings";
 }
 
 TEST_F(FProtocolTest, BadSeqsFromTheServerAreIgnoredAndPlayGoesOn)

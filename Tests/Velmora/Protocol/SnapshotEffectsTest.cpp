@@ -7,6 +7,7 @@
 #include "ProtocolTestWorld.h"
 #include "ServerConnectionTestAccess.h"
 
+#include "ExactText.h"
 #include "Json/JsonSerializer.h"
 #include "SkarvelAreaEffectActor.h"
 #include "SkarvelEntityActor.h"
@@ -91,12 +92,12 @@ TEST_F(FProtocolSnapshotTest, OnlyARisingFiniteSeqWithAStateIsAccepted)
 		if (S.LastSeq)
 		{
 			EXPECT_EQ(Connection->LastSeq, S.LastSeq);
-			EXPECT_TRUE(Connection->HudLine.EndsWith(FromUtf8(Mark)));
+			EXPECT_TRUE(Connection->HudLine.EndsWith(FromUtf8(Mark), ESearchCase::CaseSensitive));
 		}
 		else
 		{
 			EXPECT_EQ(Connection->LastSeq, Before);
-			EXPECT_EQ(Connection->HudLine, HudBefore);
+			EXPECT_TEXT_EQ(Connection->HudLine, HudBefore);
 		}
 	}
 	EXPECT_EQ(Connection->LastExactSeq, 9007199254740991.0);
@@ -209,7 +210,7 @@ TEST_F(FProtocolSnapshotTest, AnotherWorldRegionOrRunResetsTheMirroredWorldButLe
 
 		Snapshot(std::to_string(++Seq), S.State);
 		EXPECT_EQ(Connection->LastSeq, Seq);
-		EXPECT_EQ(Connection->AreaKey, FString(S.AreaKey));
+		EXPECT_TEXT_EQ(Connection->AreaKey, FString(S.AreaKey));
 		EXPECT_EQ(IsValid(Enemy), !S.bReset);
 		EXPECT_EQ(IsValid(Loot), !S.bReset);
 		EXPECT_EQ(IsValid(Projectile), !S.bReset);
@@ -247,18 +248,18 @@ TEST_F(FProtocolSnapshotTest, OwnHeroLineAndPositionComeFromSelf)
 	{
 		SCOPED_TRACE(S.Self);
 		Snapshot(std::to_string(++Seq), std::string(R"({"self": )") + S.Self + "}");
-		EXPECT_EQ(Connection->HudLine, FString(S.HudLine));
+		EXPECT_TEXT_EQ(Connection->HudLine, FString(S.HudLine));
 		EXPECT_EQ(Connection->bHasSelfPos, S.bHasSelfPos);
 		EXPECT_EQ(Connection->SelfPosition, S.SelfPosition);
 	}
-	EXPECT_EQ(Connection->SelfId, FString(TEXT("p7"))) << "kept while self names no id";
+	EXPECT_TEXT_EQ(Connection->SelfId, FString(TEXT("p7"))) << "kept while self names no id";
 
 	const std::string Long(200, 'm');
 	Snapshot(std::to_string(++Seq), R"({"self": {"id": "p8", "pos": [3, 4], "message": ")" + Long + R"("}})");
-	EXPECT_EQ(Connection->HudLine, FString(TEXT("Stufe 1   Leben 0   Mana 0   ")) + FString(160, u'm'));
+	EXPECT_TEXT_EQ(Connection->HudLine, FString(TEXT("Stufe 1   Leben 0   Mana 0   ")) + FString(160, u'm'));
 	Snapshot(std::to_string(++Seq), R"({"dungeon": "ash"})");
-	EXPECT_EQ(Connection->HudLine, FString(TEXT("Stufe 1   Leben 0   Mana 0   ")) + FString(160, u'm'));
-	EXPECT_EQ(Connection->SelfId, FString(TEXT("p8")));
+	EXPECT_TEXT_EQ(Connection->HudLine, FString(TEXT("Stufe 1   Leben 0   Mana 0   ")) + FString(160, u'm'));
+	EXPECT_TEXT_EQ(Connection->SelfId, FString(TEXT("p8")));
 	EXPECT_TRUE(Connection->bHasSelfPos);
 	EXPECT_EQ(Connection->SelfPosition, FVector(-400, 300, 0));
 }

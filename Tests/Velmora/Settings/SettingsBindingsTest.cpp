@@ -3,7 +3,11 @@
 
 #include "SkarvelSettings.h"
 
+#include "ExactText.h"
+
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace
 {
@@ -48,6 +52,66 @@ TEST(SkarvelSettingsBindings, ActionTableKeepsItsSpellings)
 		const EBinding Aktion = FSkarvelSettings::AllBindings()[Index++];
 		EXPECT_TRUE(Eintrag.Key.Equals(FSkarvelSettings::BindingName(Aktion)));
 		EXPECT_TRUE(Eintrag.Value.Equals(FSkarvelSettings::DefaultBindingKey(Aktion)));
+	}
+}
+
+TEST(SkarvelSettingsBindings, EveryActionHasItsNameKeyTitlePanelAndFixedFlag)
+{
+	struct FZeile
+	{
+		EBinding Aktion;
+		const TCHAR* Name;
+		const TCHAR* Taste;
+		const TCHAR* Titel;
+		const TCHAR* Panel;
+		bool bFest;
+	};
+	const FZeile Zeilen[] = {
+		{EBinding::Komponente1, TEXT("komponente1"), TEXT("One"), TEXT("Komponente 1"), TEXT(""), true},
+		{EBinding::Komponente2, TEXT("komponente2"), TEXT("Two"), TEXT("Komponente 2"), TEXT(""), true},
+		{EBinding::Komponente3, TEXT("komponente3"), TEXT("Three"), TEXT("Komponente 3"), TEXT(""), true},
+		{EBinding::Komponente4, TEXT("komponente4"), TEXT("Four"), TEXT("Komponente 4"), TEXT(""), true},
+		{EBinding::ZauberRechts, TEXT("zauber_rechts"), TEXT("RightMouseButton"), TEXT("Zauber rechts"), TEXT(""), true},
+		{EBinding::Angreifen, TEXT("angreifen"), TEXT("LeftMouseButton"), TEXT("Angreifen"), TEXT(""), false},
+		{EBinding::Ausweichen, TEXT("ausweichen"), TEXT("SpaceBar"), TEXT("Ausweichen"), TEXT(""), false},
+		{EBinding::Faehigkeit1, TEXT("faehigkeit1"), TEXT("Z"), TEXT("Faehigkeit 1"), TEXT(""), false},
+		{EBinding::Faehigkeit2, TEXT("faehigkeit2"), TEXT("X"), TEXT("Faehigkeit 2"), TEXT(""), false},
+		{EBinding::Faehigkeit3, TEXT("faehigkeit3"), TEXT("C"), TEXT("Faehigkeit 3"), TEXT(""), false},
+		{EBinding::Inventar, TEXT("inventar"), TEXT("I"), TEXT("Inventar"), TEXT(""), false},
+		{EBinding::Karte, TEXT("karte"), TEXT("M"), TEXT("Karte"), TEXT(""), false},
+		{EBinding::Interagieren, TEXT("interagieren"), TEXT("Enter"), TEXT("Interagieren"), TEXT(""), false},
+		{EBinding::Heiltrank, TEXT("heiltrank"), TEXT("Q"), TEXT("Heiltrank"), TEXT(""), false},
+		{EBinding::Spruchfolge, TEXT("spruchfolge"), TEXT("BackSpace"), TEXT("Spruchfolge"), TEXT(""), false},
+		{EBinding::MenueLager, TEXT("menue_lager"), TEXT("B"), TEXT("Menü Lager"), TEXT("Lager"), false},
+		{EBinding::MenueSpruchbausteine, TEXT("menue_spruchbausteine"), TEXT("K"), TEXT("Menü Spruchbausteine"),
+			TEXT("Spruchbausteine"), false},
+		{EBinding::MenueVerbesserungen, TEXT("menue_verbesserungen"), TEXT("P"), TEXT("Menü Verbesserungen"),
+			TEXT("Verbesserungen"), false},
+		{EBinding::MenueVorschlaege, TEXT("menue_vorschlaege"), TEXT("F8"), TEXT("Menü Vorschläge"), TEXT("Vorschläge"), false},
+		{EBinding::MenueKosmetik, TEXT("menue_kosmetik"), TEXT("Y"), TEXT("Menü Kosmetik"), TEXT("Kosmetik"), false},
+		{EBinding::MenueGrafik, TEXT("menue_grafik"), TEXT("G"), TEXT("Menü Grafik"), TEXT("Grafik"), false},
+		{EBinding::MenueEinstellungen, TEXT("menue_einstellungen"), TEXT("E"), TEXT("Menü Einstellungen"), TEXT("Einstellungen"),
+			false},
+		{EBinding::MenueFundprotokoll, TEXT("menue_fundprotokoll"), TEXT("F"), TEXT("Menü Fundprotokoll"), TEXT("Fundprotokoll"),
+			false},
+		{EBinding::MenueExpedition, TEXT("menue_expedition"), TEXT("R"), TEXT("Menü Expedition"), TEXT("Expedition"), false},
+	};
+	const TArray<EBinding>& Alle = FSkarvelSettings::AllBindings();
+	ASSERT_EQ(Alle.Num(), int32(std::size(Zeilen)));
+	const FSkarvelSettings Grundlage;
+	for (int32 Index = 0; Index < Alle.Num(); ++Index)
+	{
+		const FZeile& Zeile = Zeilen[Index];
+		SCOPED_TRACE(FString(Zeile.Name).ToUtf8());
+		EXPECT_EQ(Alle[Index], Zeile.Aktion);
+		EXPECT_EQ(int32(Zeile.Aktion), Index);
+		EXPECT_TEXT_EQ(FSkarvelSettings::BindingName(Zeile.Aktion), Zeile.Name);
+		EXPECT_TEXT_EQ(FSkarvelSettings::DefaultBindingKey(Zeile.Aktion), Zeile.Taste);
+		EXPECT_TEXT_EQ(Grundlage.KeyFor(Zeile.Aktion), Zeile.Taste);
+		EXPECT_TEXT_EQ(FSkarvelSettings::BindingTitel(Zeile.Aktion), Zeile.Titel);
+		EXPECT_TEXT_EQ(FSkarvelSettings::BindingPanel(Zeile.Aktion), Zeile.Panel);
+		EXPECT_EQ(FSkarvelSettings::IstFest(Zeile.Aktion), Zeile.bFest);
+		EXPECT_EQ(FSkarvelSettings::FreeBindings().Contains(Zeile.Aktion), !Zeile.bFest);
 	}
 }
 

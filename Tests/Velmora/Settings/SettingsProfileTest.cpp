@@ -4,6 +4,7 @@
 
 #include "SkarvelSettings.h"
 
+#include "ExactText.h"
 #include "Json/Json.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST(SkarvelSettingsProfile, MistypedValuesKeepTheirDefaultsFieldByField)
 	EXPECT_EQ(Werte.SchriftStufe, 0);
 	EXPECT_EQ(Werte.KartenKante, 220.f);
 	EXPECT_EQ(Werte.LautEffekte, 30.f);
-	EXPECT_EQ(Werte.KeyFor(EBinding::Faehigkeit1), TEXT("Z"));
+	EXPECT_TEXT_EQ(Werte.KeyFor(EBinding::Faehigkeit1), TEXT("Z"));
 	EXPECT_EQ(Werte.Belegung.Num(), 24);
 }
 
@@ -141,7 +142,7 @@ TEST(SkarvelSettingsProfile, WritesEveryKeyClampedAndLeavesOtherKeysAlone)
 	Werte.ToJson(Profil);
 
 	EXPECT_EQ(Profil->Values.Num(), 21);
-	EXPECT_EQ(Profil->GetStringField(TEXT("graphics_profile")), TEXT("Sparsam"));
+	EXPECT_TEXT_EQ(Profil->GetStringField(TEXT("graphics_profile")), TEXT("Sparsam"));
 	EXPECT_EQ(Profil->GetNumberField(TEXT("schrift_stufe")), 3);
 	EXPECT_EQ(Profil->GetNumberField(TEXT("laut_musik")), 100);
 	EXPECT_EQ(Profil->GetNumberField(TEXT("laut_effekte")), 0);
@@ -177,7 +178,7 @@ TEST(SkarvelSettingsProfile, ReplacesAKeyMapOfAnotherSpellingWithAllTwentyFourAc
 	Werte.Belegung.Add(TEXT("Inventar"), TEXT("Tab"));
 	Werte.ToJson(Profil);
 
-	int32 Karten = 0;
+	int32 Karten = 0; // profile keys ignore case, so any spelling counts
 	for (const FJsonFieldRef& Feld : Profil->Values) Karten += Feld.Key.Equals(TEXT("belegung"), ESearchCase::IgnoreCase) ? 1 : 0;
 	EXPECT_EQ(Karten, 1);
 	const TSharedPtr<FJsonObject> Belegung = Profil->GetObjectField(TEXT("belegung"));
