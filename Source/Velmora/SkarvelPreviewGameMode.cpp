@@ -1,7 +1,6 @@
 #include "SkarvelPreviewGameMode.h"
 
 #include "Core/HAL/PlatformMisc.h"
-#include "Core/HAL/PlatformTime.h"
 #include "Core/Log.h"
 #include "Core/Misc/CommandLine.h"
 #include "Core/Misc/Parse.h"
@@ -161,18 +160,4 @@ void ASkarvelPreviewGameMode::SpawnLights()
 		Light->SetLightColor(FLinearColor(1.0f, 0.43f, 0.12f, 1.0f), true);
 		Light->SetAttenuationRadius(700.0f);
 	}
-}
-
-void ASkarvelPreviewGameMode::SetCameraZoom(float Zoom)
-{
-	const float Clamped = FSkarvelCameraSetting::Clamp(Zoom);
-	if (!FSkarvelCameraSetting::Changed(CameraZoom, Clamped))
-	{
-		return;
-	}
-	CameraZoom = Clamped;
-	// Each change pushes the save back: a burst of wheel steps is saved once.
-	ZoomSaveAt = FPlatformTime::Seconds() + FSkarvelCameraSetting::SaveDelaySeconds;
-	UE_LOG(
-		LogTemp, Display, TEXT("SKARVEL_CAMERA_ZOOM_CHANGED value=%.2f from_profile=%d"), CameraZoom, bZoomFromProfile ? 1 : 0);
 }

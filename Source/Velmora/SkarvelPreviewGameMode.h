@@ -45,6 +45,10 @@ public:
 	// The one way the player changes the zoom: clamped, small changes ignored,
 	// saved to the profile a little later.
 	void SetCameraZoom(float Zoom);
+	// Writes a changed zoom to the profile once its delay has passed.
+	void SaveZoomWhenDue();
+	// F3: the next control mode, saved at once.
+	void CycleControlMode();
 	// The hero's prepared weapon attack, shared with the state; null when none.
 	TSharedPtr<FJsonObject> PreparedAttack() const;
 	ESkarvelReach PreparedReach() const;

@@ -12,6 +12,9 @@
 #include "GameModeTestWorld.h"
 #include "SkarvelServerConnection.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace
 {
 const FVector CameraOffset(-850.0, -900.0, 1450.0);
@@ -186,4 +189,58 @@ TEST_F(GameModeStart, InputDiagnosticsGiveThePointerDiagnosticsForThePlay)
 	EXPECT_TRUE(GameMode->PointerDiagnostics);
 	GameMode->Destroy();
 	EXPECT_FALSE(GameMode->PointerDiagnostics);
+}
+
+TEST_F(GameModeStart, TheZoomIsWrittenOnceItsDelayHasPassed)
+{
+	PlantProfile("{}");
+	Start();
+	ASSERT_TRUE(GameMode->Connection->Profile.bEnabled);
+	for (int32 Step = 0; Step < 5; ++Step)
+	{
+		GameMode->SetCameraZoom(FSkarvelCameraSetting::Step(GameMode->CameraZoom, 0.1f));
+		FPlatformTime::AdvanceFakeSeconds(0.1);
+		GameMode->SaveZoomWhenDue();
+	}
+	// The fifth step came 0.1 s ago: 0.75 s after it the zoom is written, once.
+	FPlatformTime::AdvanceFakeSeconds(0.63);
+	GameMode->SaveZoomWhenDue();
+	EXPECT_FALSE(Log.Contains(TEXT("SKARVEL_CAMERA_ZOOM_SAVED")));
+	FPlatformTime::AdvanceFakeSeconds(0.03);
+	GameMode->SaveZoomWhenDue();
+	GameMode->SaveZoomWhenDue();
+	EXPECT_EQ(Log.Count(TEXT("SKARVEL_CAMERA_ZOOM_SAVED value=1.50")), 1);
+	EXPECT_DOUBLE_EQ(GameMode->ZoomSaveAt, 0.0);
+	std::ifstream File((Root / TEXT("profile/profile_online_1.json")).ToUtf8());
+	const std::string Saved((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+	EXPECT_NE(Saved.find("\"camera_zoom\": 1.5"), std::string::npos) << Saved;
+}
+
+TEST_F(GameModeStart, F3CyclesTheControlModeAndSavesEachChange)
+{
+	PlantProfile("{}");
+	Start();
+	const ESkarvelControl Expected[] = {ESkarvelControl::Vereinfacht, ESkarvelControl::Stick, ESkarvelControl::Maus};
+	for (const ESkarvelControl Mode : Expected)
+	{
+		GameMode->CycleControlMode();
+		EXPECT_EQ(GameMode->ControlMode, Mode);
+	}
+	EXPECT_EQ(Log.Count(TEXT("SKARVEL_CONTROL_CHANGED mode=")), 3);
+	EXPECT_TRUE(Log.Contains(TEXT("SKARVEL_CONTROL_CHANGED mode=Dual Stick")));
+	EXPECT_EQ(FSkarvelControlProfile::FromJson(GameMode->Connection->Profile.Data), ESkarvelControl::Maus);
+}
+
+TEST_F(GameModeStart, WithoutAnEnabledProfileF3SwitchesAndTheZoomSaveIsDropped)
+{
+	Start(TEXT("-SkarvelPreview"));
+	ASSERT_FALSE(GameMode->Connection->Profile.bEnabled);
+	GameMode->CycleControlMode();
+	EXPECT_EQ(GameMode->ControlMode, ESkarvelControl::Vereinfacht);
+	EXPECT_FALSE(Log.Contains(TEXT("SKARVEL_CONTROL_CHANGED")));
+	GameMode->SetCameraZoom(1.2f);
+	FPlatformTime::AdvanceFakeSeconds(1.0);
+	GameMode->SaveZoomWhenDue();
+	EXPECT_DOUBLE_EQ(GameMode->ZoomSaveAt, 0.0);
+	EXPECT_FALSE(Log.Contains(TEXT("SKARVEL_CAMERA_ZOOM_SAVED")));
 }
