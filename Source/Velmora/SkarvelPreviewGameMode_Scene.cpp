@@ -49,7 +49,17 @@ TSharedPtr<FJsonObject> ReadSceneFile(const FString& RelativePath)
 FString StartRegion()
 {
 	FString Region = TEXT("ash");
-	FParse::Value(FCommandLine::Get(), TEXT("SkarvelDungeon="), Region);
+	FString Given;
+	if (FParse::Value(FCommandLine::Get(), TEXT("SkarvelDungeon="), Given))
+	{
+		// A switch value ends at the first separator, as the engine reads it.
+		int32 End = 0;
+		while (End < Given.Len() && Given[End] != TEXT(',') && Given[End] != TEXT(')'))
+		{
+			++End;
+		}
+		Region = Given.Left(End);
+	}
 	return Region;
 }
 

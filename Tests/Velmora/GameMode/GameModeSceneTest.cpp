@@ -44,7 +44,7 @@ protected:
 TEST_F(GameModeScene, TheSwitchChoosesTheStartRegionAndARequestedIdWins)
 {
 	WriteRegion("moria.json", Scene("moria", Block(0, 0, 4, 4)));
-	Start(TEXT("-SkarvelDungeon=moria"));
+	Start(TEXT("-SkarvelDungeon=moria,2"));
 	EXPECT_TEXT_EQ(GameMode->CurrentDungeon, TEXT("moria"));
 	AActor* Before = GameMode->GetLandscapeActor();
 	ASSERT_TRUE(Before);
