@@ -15,7 +15,7 @@
 #include "Engine/World.h"
 
 FEngineLoop::FEngineLoop(const FLaunchSettings& InSettings, TUniquePtr<IPresenter> InPresenter)
-	: Settings(InSettings), Presenter(std::move(InPresenter))
+	: Settings(InSettings), Presenter(std::move(InPresenter)), DrawLog(InSettings.DrawLogPath, InSettings.DrawLogEvery)
 {
 }
 
@@ -50,7 +50,8 @@ void FEngineLoop::Tick()
 	if (IAudioDevice* Audio = IAudioDevice::GetMain()) Audio->Advance(DeltaSeconds); // the frame's sound, paused or not
 	Viewport->Draw();                                                                // (4)
 	FSlateApplication::Get().Tick(DeltaSeconds);                                     // (5)
-	Presenter->Present(*Viewport);                                                   // (6)
+	DrawLog.OnFrame(Frames, *Viewport->GetCanvas(), FSlateApplication::Get().GetDrawElements());
+	Presenter->Present(*Viewport); // (6)
 	++Frames;
 	ElapsedSeconds += DeltaSeconds;
 	WaitForFrameRateCap(FrameStart);

@@ -10,12 +10,14 @@
 //   (3) the world: timers, ticking actors in spawn order, life spans; then
 //       the player input forgets the frame's presses and releases
 //   (4) the HUD draws on a canvas of the viewport's size
-//   (5) widgets tick and paint (the widget application joins here)
+//   (5) widgets tick and paint (the widget application joins here); the
+//       draw log, when asked for, writes the frame
 //   (6) the presenter shows the frame
 //   (7) ShouldExit: an exit was requested or a limit of the run is reached.
 // Exit ends play (every EndPlay), frees the world and returns the exit status.
 
 #include "Core/SharedPointer.h"
+#include "Launch/DrawLog.h"
 #include "Launch/LaunchSettings.h"
 #include "Launch/Presenter.h"
 
@@ -44,6 +46,7 @@ public:
 private:
 	FLaunchSettings Settings;
 	TUniquePtr<IPresenter> Presenter;
+	FDrawLog DrawLog;
 	UWorld* World = nullptr;
 	UGameViewportClient* Viewport = nullptr;
 	int32 Frames = 0;

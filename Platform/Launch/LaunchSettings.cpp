@@ -59,5 +59,7 @@ FLaunchSettings FLaunchSettings::FromCommandLine(const TCHAR* CommandLine)
 	FParse::Value(CommandLine, TEXT("VelmoraProject="), Settings.ProjectDir);
 	FParse::Value(CommandLine, TEXT("VelmoraContent="), Settings.ContentDir);
 	Settings.bVerbose = FParse::Param(CommandLine, TEXT("VelmoraVerbose"));
+	FParse::Value(CommandLine, TEXT("VelmoraDrawLog="), Settings.DrawLogPath);
+	ReadPositive(CommandLine, TEXT("VelmoraDrawLogEvery="), Settings.DrawLogEvery);
 	return Settings;
 }

@@ -12,6 +12,9 @@
 //   -VelmoraProject=Dir   project folder (Config/, and Content/ by default)
 //   -VelmoraContent=Dir   content folder
 //   -VelmoraVerbose       Verbose log records are written too
+//   -VelmoraDrawLog=FILE  writes the canvas items and the widget draw list
+//                         of every N-th frame to FILE (Launch/DrawLog.h)
+//   -VelmoraDrawLogEvery=N  that N (60)
 // A value that does not read is ignored with a warning.
 
 #include "Core/Math/IntPoint.h"
@@ -28,6 +31,8 @@ struct FLaunchSettings
 	FString ProjectDir;
 	FString ContentDir;
 	bool bVerbose = false;
+	FString DrawLogPath;
+	int32 DrawLogEvery = 60;
 
 	static FLaunchSettings FromCommandLine(const TCHAR* CommandLine);
 	bool HasLimit() const { return MaxFrames > 0 || MaxSeconds > 0; }

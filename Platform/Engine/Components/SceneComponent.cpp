@@ -31,7 +31,7 @@ bool USceneComponent::AttachToComponent(
 		return Rule == EAttachmentRule::KeepRelative ? Kept : Rule == EAttachmentRule::KeepWorld ? FromWorld : Snapped;
 	};
 	RelativeLocation = Pick(AttachmentRules.LocationRule, RelativeLocation, Relative.GetLocation(), FVector::ZeroVector);
-	RelativeRotation = Pick(AttachmentRules.RotationRule, RelativeRotation, Relative.Rotator(), FRotator::ZeroRotator);
+	StoreRelativeRotation(Pick(AttachmentRules.RotationRule, RelativeRotation, Relative.Rotator(), FRotator::ZeroRotator));
 	RelativeScale3D = Pick(AttachmentRules.ScaleRule, RelativeScale3D, Relative.GetScale3D(), FVector::OneVector);
 	UpdateComponentToWorld();
 	return true;
@@ -95,7 +95,7 @@ void USceneComponent::SetRelativeLocation(const FVector& NewLocation)
 
 void USceneComponent::SetRelativeRotation(const FRotator& NewRotation)
 {
-	RelativeRotation = NewRotation;
+	StoreRelativeRotation(NewRotation);
 	UpdateComponentToWorld();
 }
 
@@ -108,14 +108,14 @@ void USceneComponent::SetRelativeScale3D(const FVector& NewScale3D)
 void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation)
 {
 	RelativeLocation = NewLocation;
-	RelativeRotation = NewRotation;
+	StoreRelativeRotation(NewRotation);
 	UpdateComponentToWorld();
 }
 
 void USceneComponent::SetRelativeTransform(const FTransform& NewTransform)
 {
 	RelativeLocation = NewTransform.GetLocation();
-	RelativeRotation = NewTransform.Rotator();
+	StoreRelativeRotation(NewTransform.Rotator());
 	RelativeScale3D = NewTransform.GetScale3D();
 	UpdateComponentToWorld();
 }
@@ -214,8 +214,14 @@ void USceneComponent::SetRelativeFromWorld(const FTransform& World, bool bLocati
 {
 	const FTransform Relative = AttachParent ? World.GetRelativeTransform(GetParentTransform()) : World;
 	if (bLocation) RelativeLocation = Relative.GetLocation();
-	if (bRotation) RelativeRotation = Relative.Rotator();
+	if (bRotation) StoreRelativeRotation(Relative.Rotator());
 	if (bScale) RelativeScale3D = Relative.GetScale3D();
+}
+
+void USceneComponent::StoreRelativeRotation(const FRotator& Rotation)
+{
+	RelativeRotation = Rotation;
+	RelativeQuat = Rotation.Quaternion();
 }
 
 void USceneComponent::RemoveFromParent()

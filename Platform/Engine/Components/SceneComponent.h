@@ -43,7 +43,7 @@ public:
 	const FVector& GetRelativeLocation() const { return RelativeLocation; }
 	const FRotator& GetRelativeRotation() const { return RelativeRotation; }
 	const FVector& GetRelativeScale3D() const { return RelativeScale3D; }
-	FTransform GetRelativeTransform() const { return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D); }
+	FTransform GetRelativeTransform() const { return FTransform(RelativeQuat, RelativeLocation, RelativeScale3D); }
 	void SetRelativeLocation(const FVector& NewLocation);
 	void SetRelativeRotation(const FRotator& NewRotation);
 	void SetRelativeScale3D(const FVector& NewScale3D);
@@ -89,6 +89,8 @@ protected:
 private:
 	FVector RelativeLocation = FVector::ZeroVector;
 	FRotator RelativeRotation = FRotator::ZeroRotator;
+	// RelativeRotation as a quaternion, kept with it: every transform update needs it.
+	FQuat RelativeQuat = FQuat::Identity;
 	FVector RelativeScale3D = FVector::OneVector;
 	FTransform ComponentToWorld;
 	USceneComponent* AttachParent = nullptr;
@@ -98,6 +100,7 @@ private:
 	bool bHiddenInGame = false;
 
 	FTransform GetParentTransform() const;
+	void StoreRelativeRotation(const FRotator& Rotation);
 	void SetRelativeFromWorld(const FTransform& World, bool bLocation, bool bRotation, bool bScale);
 	void RemoveFromParent();
 };

@@ -4,6 +4,8 @@
 #include "Engine/TimerManager.h"
 #include "Engine/World.h"
 
+#include <utility>
+
 IMPLEMENT_VELMORA_CLASS(AActor, "/Script/Engine") {}
 
 void AActor::BeginPlay()
@@ -181,13 +183,24 @@ void AActor::TickActor(float DeltaSeconds, bool bPaused)
 {
 	if (!bHasBegunPlay || bBeingDestroyed) return;
 	if (PrimaryActorTick.ShouldTick(bPaused)) Tick(DeltaSeconds);
-	const TArray<UActorComponent*> Components = OwnedComponents;
+	// Walked on a copy, as a component's tick may add or destroy components.
+	// The copies' buffers are kept from actor to actor (one per nesting
+	// level), so that a frame of many actors does not allocate for each.
+	static TArray<TArray<UActorComponent*>> Copies;
+	static int32 Depth = 0;
+	if (Copies.Num() <= Depth) Copies.SetNum(Depth + 1);
+	TArray<UActorComponent*> Components = std::move(Copies[Depth]);
+	Components.Reset();
+	Components.Append(OwnedComponents);
+	++Depth;
 	for (UActorComponent* Component : Components)
 	{
-		if (bBeingDestroyed) return;
+		if (bBeingDestroyed) break;
 		if (IsValid(Component) && Component->IsRegistered() && Component->PrimaryComponentTick.ShouldTick(bPaused))
 		{
 			Component->TickComponent(DeltaSeconds);
 		}
 	}
+	--Depth;
+	Copies[Depth] = std::move(Components);
 }

@@ -46,8 +46,11 @@ public:
 		return Cast<T>(GetHUD());
 	}
 
-	// Nothing is possessed here, so this is always null.
-	APawn* GetPawn() const { return nullptr; }
+	// The game itself possesses nothing; tests and tools may. A pawn that is
+	// destroyed reads as null; possessing another pawn releases the first.
+	void Possess(APawn* InPawn);
+	void UnPossess();
+	APawn* GetPawn() const { return PossessedPawn.Get(); }
 
 	// Keys by the engine's key names; a name that is no key is never down.
 	bool IsInputKeyDown(const FKey& Key) const;
@@ -80,5 +83,7 @@ public:
 	void PostInitializeComponents() override;
 
 private:
+	TWeakObjectPtr<APawn> PossessedPawn;
+
 	void InstallInputSink();
 };

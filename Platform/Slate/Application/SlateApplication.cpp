@@ -118,7 +118,20 @@ void FSlateApplication::Tick(float DeltaSeconds)
 	CurrentTime += DeltaSeconds;
 	const TArray<TSharedPtr<IInputProcessor>> Processors = InputProcessors;
 	for (const TSharedPtr<IInputProcessor>& Processor : Processors) Processor->Tick(DeltaSeconds, *this, PlatformCursor);
-	if (GameViewport) TickWidget(GameViewport.ToSharedRef(), GameViewport->GetViewportGeometry(), DeltaSeconds);
+	if (!GameViewport)
+	{
+		DrawElements.Reset(FSlateRect());
+		return;
+	}
+	// The viewport may be replaced or dropped by a tick; it lives through the frame.
+	const TSharedRef<SGameViewport> Viewport = GameViewport.ToSharedRef();
+	const FGeometry Geometry = Viewport->GetViewportGeometry();
+	Viewport->SlatePrepass();
+	TickWidget(Viewport, Geometry, DeltaSeconds);
+	Viewport->SlatePrepass();
+	DrawElements.Reset(Geometry.GetLayoutBoundingRect());
+	Viewport->Paint(
+		FPaintArgs{CurrentTime, DeltaSeconds}, Geometry, Geometry.GetLayoutBoundingRect(), DrawElements, 0, FWidgetStyle(), true);
 }
 
 void FSlateApplication::TickWidget(const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, float DeltaSeconds)

@@ -9,6 +9,7 @@
 #include "Slate/Application/GameInputEvent.h"
 #include "Slate/Input/Events.h"
 #include "Slate/Layout/Geometry.h"
+#include "Slate/Rendering/DrawElements.h"
 
 class ICursor;
 class IInputProcessor;
@@ -116,10 +117,14 @@ public:
 	bool IsActive() const { return bActive; }
 	void SetActive(bool bInActive);
 
-	// The frame's widget step: pre-processors tick, then every widget of the
-	// tree that is not collapsed, parents before children. Painting into draw
-	// lists joins this step with the full toolkit.
+	// The frame's widget step: pre-processors tick; the tree's desired sizes
+	// are computed (bound attributes evaluated); every widget that is not
+	// collapsed ticks, parents before children; the sizes are computed again
+	// for what the ticks changed; and the viewport paints the tree into the
+	// frame's draw list.
 	void Tick(float DeltaSeconds);
+	// What the last Tick painted; empty before the first and without a viewport.
+	const FSlateWindowElementList& GetDrawElements() const { return DrawElements; }
 	// Seconds summed over the ticks; the widgets' tick time.
 	double GetCurrentTime() const { return CurrentTime; }
 
@@ -141,6 +146,7 @@ private:
 	TSharedRef<ICursor> PlatformCursor;
 	bool bActive = true;
 	double CurrentTime = 0;
+	FSlateWindowElementList DrawElements;
 
 	bool IsInTree(const SWidget& Widget) const;
 	void TickWidget(const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, float DeltaSeconds);

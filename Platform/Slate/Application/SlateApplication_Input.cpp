@@ -194,6 +194,13 @@ TArray<FSlateApplication::FBubbleTarget> FSlateApplication::FocusPath() const
 		if (!Widget->GetVisibility().IsVisible()) return {};
 		Path.Add(FBubbleTarget{Widget.ToSharedRef(), Widget->GetCachedGeometry()});
 	}
+	// From the root down: a widget is enabled when it and all above it are.
+	bool bEnabled = true;
+	for (int32 Index = Path.Num() - 1; Index >= 0; --Index)
+	{
+		bEnabled = bEnabled && Path[Index].Widget->IsEnabled();
+		Path[Index].bEnabled = bEnabled;
+	}
 	return Path;
 }
 
@@ -202,7 +209,8 @@ bool FSlateApplication::FindHit(
 {
 	const EVisibility Visibility = Widget->GetVisibility();
 	if (!Visibility.IsVisible() || !Geometry.IsUnderLocation(Position)) return false;
-	Path.Add(FBubbleTarget{Widget, Geometry});
+	const bool bParentEnabled = Path.IsEmpty() || Path.Last().bEnabled;
+	Path.Add(FBubbleTarget{Widget, Geometry, bParentEnabled && Widget->IsEnabled()});
 	if (Visibility.AreChildrenHitTestVisible())
 	{
 		TArray<FArrangedWidget> Children;
@@ -232,7 +240,7 @@ bool FSlateApplication::Bubble(const TArray<FBubbleTarget>& Path, HandlerType&& 
 {
 	for (const FBubbleTarget& Target : Path)
 	{
-		if (Handler(*Target.Widget, Target.Geometry).IsEventHandled()) return true;
+		if (Target.bEnabled && Handler(*Target.Widget, Target.Geometry).IsEventHandled()) return true;
 	}
 	return false;
 }

@@ -30,4 +30,6 @@ struct FSlateApplication::FBubbleTarget
 {
 	TSharedRef<SWidget> Widget;
 	FGeometry Geometry;
+	// Disabled widgets, and those inside one, are passed over.
+	bool bEnabled = true;
 };

@@ -18,29 +18,53 @@ TUniquePtr<FFontFace> FFontFace::Load(FT_Library Library, const FString& Path)
 	return MakeUnique<FFontFace>(Face);
 }
 
-FFontFace::FFontFace(FT_Face InFace) : Face(InFace) {}
+FFontFace::FFontFace(FT_Face InFace) : Face(InFace)
+{
+	Table.SetNum(int32(TableSize));
+	InTable.SetNum(int32(TableSize));
+	Kerning.SetNum(1 << KerningBits);
+}
 
 FFontFace::~FFontFace()
 {
 	FT_Done_Face(Face);
 }
 
-const FFontFace::FGlyphMetrics& FFontFace::Metrics(uint32 CodePoint)
+FFontFace::FGlyphMetrics FFontFace::Load(uint32 CodePoint) const
 {
-	if (const FGlyphMetrics* Cached = Cache.Find(CodePoint)) return *Cached;
 	FGlyphMetrics Metrics;
 	Metrics.GlyphIndex = FT_Get_Char_Index(Face, CodePoint);
 	FT_Fixed Advance = 0;
 	if (FT_Get_Advance(Face, Metrics.GlyphIndex, FT_LOAD_NO_SCALE, &Advance) == 0) Metrics.AdvanceUnits = int32(Advance);
-	return Cache.Add(CodePoint, Metrics);
+	return Metrics;
+}
+
+const FFontFace::FGlyphMetrics& FFontFace::Metrics(uint32 CodePoint)
+{
+	if (CodePoint < TableSize)
+	{
+		const int32 Slot = int32(CodePoint);
+		if (!InTable[Slot])
+		{
+			Table[Slot] = Load(CodePoint);
+			InTable[Slot] = true;
+		}
+		return Table[Slot];
+	}
+	if (const FGlyphMetrics* Cached = Cache.Find(CodePoint)) return *Cached;
+	return Cache.Add(CodePoint, Load(CodePoint));
 }
 
 int32 FFontFace::KerningUnits(uint32 LeftGlyphIndex, uint32 RightGlyphIndex) const
 {
 	if (!FT_HAS_KERNING(Face) || LeftGlyphIndex == 0 || RightGlyphIndex == 0) return 0;
+	const uint64 Pair = (uint64(LeftGlyphIndex) << 32) | RightGlyphIndex;
+	FKerningEntry& Entry = Kerning[int32((Pair * 0x9E3779B97F4A7C15ull) >> (64 - KerningBits))];
+	if (Entry.Pair == Pair) return Entry.Units;
 	FT_Vector Delta{0, 0};
-	if (FT_Get_Kerning(Face, LeftGlyphIndex, RightGlyphIndex, FT_KERNING_UNSCALED, &Delta) != 0) return 0;
-	return int32(Delta.x);
+	Entry.Pair = Pair;
+	Entry.Units = FT_Get_Kerning(Face, LeftGlyphIndex, RightGlyphIndex, FT_KERNING_UNSCALED, &Delta) == 0 ? int32(Delta.x) : 0;
+	return Entry.Units;
 }
 
 bool FFontFace::Rasterize(uint32 CodePoint, float PixelsPerEm, FGlyphBitmap& OutGlyph)

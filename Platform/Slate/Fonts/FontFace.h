@@ -1,6 +1,7 @@
 #pragma once
-// One FreeType face of the font service, with its glyph metrics cached in font
-// units so that one cache serves every size. Private to the font service.
+// One FreeType face of the font service, with its glyph metrics and kerning
+// pairs cached in font units so that one cache serves every size. Private to
+// the font service.
 
 #include "Core/Map.h"
 #include "Core/SharedPointer.h"
@@ -36,6 +37,22 @@ public:
 	bool Rasterize(uint32 CodePoint, float PixelsPerEm, FGlyphBitmap& OutGlyph);
 
 private:
+	// Code points below this are kept in a flat table, the rest in a map.
+	static constexpr uint32 TableSize = 0x3000;
+
 	FT_Face Face;
+	TArray<FGlyphMetrics> Table;
+	TArray<uint8> InTable;
 	TMap<uint32, FGlyphMetrics> Cache;
+	// Kerning by glyph pair (left << 32 | right), in a fixed table where a
+	// new pair takes the place of the one before it: texts repeat their pairs.
+	struct FKerningEntry
+	{
+		uint64 Pair = ~uint64(0);
+		int32 Units = 0;
+	};
+	static constexpr int32 KerningBits = 12;
+	mutable TArray<FKerningEntry> Kerning;
+
+	FGlyphMetrics Load(uint32 CodePoint) const;
 };

@@ -102,6 +102,34 @@ FVector2D FSlateFontService::Measure(const FString& Text, const FSlateFontInfo& 
 		Face->UnitsToPixels(double(Face->LineHeightUnits()) * Lines, PixelsPerEm));
 }
 
+void FSlateFontService::MeasurePenPositions(const FString& Text, const FSlateFontInfo& Font, TArray<float>& OutPenX)
+{
+	OutPenX.Reset();
+	OutPenX.Reserve(Text.Len() + 1);
+	FFontFace* Face = FaceFor(Font);
+	const float PixelsPerEm = Font.GetPixelsPerEm();
+	int64 Units = 0;
+	uint32 Previous = 0;
+	for (int32 Index = 0; Index < Text.Len();)
+	{
+		const int32 Start = Index;
+		const uint32 CodePoint = NextCodePoint(Text, Index);
+		OutPenX.Add(Face ? Face->UnitsToPixels(double(Units), PixelsPerEm) : 0.0f);
+		if (Index - Start == 2) OutPenX.Add(OutPenX.Last());
+		if (!Face) continue;
+		if (CodePoint == u'\n')
+		{
+			Previous = 0;
+			continue;
+		}
+		if (CodePoint < 0x10000u && FChar::IsControl(TCHAR(CodePoint))) continue;
+		const FFontFace::FGlyphMetrics& Glyph = Face->Metrics(CodePoint);
+		Units += Face->KerningUnits(Previous, Glyph.GlyphIndex) + Glyph.AdvanceUnits;
+		Previous = Glyph.GlyphIndex;
+	}
+	OutPenX.Add(Face ? Face->UnitsToPixels(double(Units), PixelsPerEm) : 0.0f);
+}
+
 float FSlateFontService::GetLineHeight(const FSlateFontInfo& Font)
 {
 	FFontFace* Face = FaceFor(Font);

@@ -44,6 +44,12 @@ public:
 	// space. An empty text is one line high and 0 wide. Zero when the font
 	// cannot be loaded.
 	FVector2D Measure(const FString& Text, const FSlateFontInfo& Font);
+	// The pen position before each code unit of Text and after the last
+	// (Len() + 1 entries, from 0), in one pass: a text's line from A to B is
+	// OutPenX[B] - OutPenX[A] wide. Line breaks and control characters take
+	// no room; the second half of a surrogate pair does not move the pen.
+	// All zero when the font cannot be loaded.
+	void MeasurePenPositions(const FString& Text, const FSlateFontInfo& Font, TArray<float>& OutPenX);
 	// Distance from one baseline to the next; 0 when the font cannot be loaded.
 	float GetLineHeight(const FSlateFontInfo& Font);
 	// Distance from the top of a line to its baseline.

@@ -3,6 +3,22 @@
 // the desktop and its local size; translation and uniform scale only.
 
 #include "Core/Math/Vector2D.h"
+#include "Slate/Layout/SlateRect.h"
+
+// Where a draw element goes: a desktop rectangle and the scale of its widget.
+struct FPaintGeometry
+{
+	FVector2D AbsolutePosition;
+	FVector2D AbsoluteSize;
+	float Scale = 1.0f;
+
+	FPaintGeometry() = default;
+	FPaintGeometry(const FVector2D& InPosition, const FVector2D& InSize, float InScale)
+		: AbsolutePosition(InPosition), AbsoluteSize(InSize), Scale(InScale)
+	{
+	}
+	FSlateRect GetRect() const { return FSlateRect::FromPointAndExtent(AbsolutePosition, AbsoluteSize); }
+};
 
 class FGeometry
 {
@@ -21,6 +37,19 @@ public:
 
 	FVector2D LocalToAbsolute(const FVector2D& LocalPoint) const { return AbsolutePosition + LocalPoint * double(Scale); }
 	FVector2D AbsoluteToLocal(const FVector2D& AbsolutePoint) const { return (AbsolutePoint - AbsolutePosition) / double(Scale); }
+	// A child placed at LocalOffset inside this geometry, at the same scale.
+	FGeometry MakeChild(const FVector2D& LocalOffset, const FVector2D& ChildLocalSize) const
+	{
+		return FGeometry(LocalToAbsolute(LocalOffset), ChildLocalSize, Scale);
+	}
+	FPaintGeometry ToPaintGeometry() const { return FPaintGeometry(AbsolutePosition, GetAbsoluteSize(), Scale); }
+	FPaintGeometry ToPaintGeometry(const FVector2D& LocalOffset, const FVector2D& PaintLocalSize) const
+	{
+		return FPaintGeometry(LocalToAbsolute(LocalOffset), PaintLocalSize * double(Scale), Scale);
+	}
+	// The desktop rectangle the widget covers.
+	FSlateRect GetLayoutBoundingRect() const { return FSlateRect::FromPointAndExtent(AbsolutePosition, GetAbsoluteSize()); }
+
 	// The left and top edges belong to the widget, the right and bottom ones do not.
 	bool IsUnderLocation(const FVector2D& AbsolutePoint) const
 	{

@@ -1,5 +1,7 @@
 #include "Slate/Widgets/GameViewport.h"
 
+#include "Slate/Widgets/Overlay.h"
+
 void SGameViewport::AddOverlayWidget(const TSharedRef<SWidget>& Widget, int32 ZOrder)
 {
 	Overlay.Entries.RemoveAll([&Widget](const FOverlayChildren::FEntry& Entry) { return Entry.Widget == Widget; });
@@ -29,4 +31,12 @@ TArray<TSharedRef<SWidget>> SGameViewport::GetOverlayWidgets() const
 	TArray<TSharedRef<SWidget>> Widgets;
 	for (const FOverlayChildren::FEntry& Entry : Overlay.Entries) Widgets.Add(Entry.Widget);
 	return Widgets;
+}
+
+int32 SGameViewport::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect&,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	TArray<FArrangedWidget> Arranged;
+	ArrangeChildren(AllottedGeometry, Arranged);
+	return PaintLayered(Args, Arranged, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
 }

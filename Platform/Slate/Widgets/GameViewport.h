@@ -28,6 +28,13 @@ public:
 	bool SupportsKeyboardFocus() const override { return true; }
 	const FChildren& GetChildren() const override { return Overlay; }
 
+protected:
+	// The overlay's widgets by Z order, each above the one before; the HUD's
+	// canvas lies below them all.
+	int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
+		bool bParentEnabled) const override;
+
 private:
 	class FOverlayChildren final : public FChildren
 	{

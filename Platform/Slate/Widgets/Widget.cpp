@@ -2,6 +2,7 @@
 
 #include "Slate/Application/SlateApplication.h"
 
+#include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
@@ -26,6 +27,67 @@ std::string WithoutScope(const std::string& Name)
 	return Name.substr(Start);
 }
 } // namespace
+
+void SWidget::SWidgetConstruct(const TAttribute<EVisibility>& InVisibility, const TAttribute<bool>& InEnabledState)
+{
+	Visibility = InVisibility;
+	EnabledState = InEnabledState;
+}
+
+bool SWidget::IsEnabledInTree() const
+{
+	if (!IsEnabled()) return false;
+	for (TSharedPtr<SWidget> Ancestor = GetParentWidget(); Ancestor; Ancestor = Ancestor->GetParentWidget())
+	{
+		if (!Ancestor->IsEnabled()) return false;
+	}
+	return true;
+}
+
+void SWidget::SlatePrepass(float LayoutScaleMultiplier)
+{
+	if (GetVisibility() == EVisibility::Collapsed) return;
+	const FChildren& Children = GetChildren();
+	for (int32 Index = 0; Index < Children.Num(); ++Index) Children.GetChildAt(Index)->SlatePrepass(LayoutScaleMultiplier);
+	DesiredSize = ComputeDesiredSize(LayoutScaleMultiplier);
+}
+
+FVector2D SWidget::ComputeDesiredSize(float) const
+{
+	return FVector2D::ZeroVector;
+}
+
+int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	if (!GetVisibility().IsVisible()) return LayerId;
+	CachedGeometry = AllottedGeometry;
+	return OnPaint(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled && IsEnabled());
+}
+
+int32 SWidget::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect&,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	TArray<FArrangedWidget> Children;
+	ArrangeChildren(AllottedGeometry, Children);
+	return PaintArrangedChildren(Args, Children, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+}
+
+int32 SWidget::PaintArrangedChildren(const FPaintArgs& Args, const TArray<FArrangedWidget>& Children,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bEnabled) const
+{
+	int32 MaxLayer = LayerId;
+	for (const FArrangedWidget& Child : Children)
+	{
+		const FSlateRect ChildRect = Child.Geometry.GetLayoutBoundingRect();
+		// Culled: a long list paints only the rows that can be seen.
+		if (!ChildRect.Overlaps(OutDrawElements.GetClipRect())) continue;
+		MaxLayer = std::max(MaxLayer,
+			Child.Widget->Paint(
+				Args, Child.Geometry, OutDrawElements.GetClipRect(), OutDrawElements, LayerId, InWidgetStyle, bEnabled));
+	}
+	return MaxLayer;
+}
 
 bool SWidget::HasKeyboardFocus() const
 {

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in for the engine's widget base. The seed lays every child over its
-// parent's whole area; real layout, painting and declarative construction
-// come with the full toolkit.
+// Stand-in for the engine's widget base: the tree, visibility and enabled
+// state (both may be bound), the two layout passes (desired size bottom-up,
+// arrangement top-down), painting into a draw list, the tick and input.
 
 #include "Core/Array.h"
 #include "Core/Name.h"
@@ -12,11 +12,19 @@
 #include "Slate/Layout/Children.h"
 #include "Slate/Layout/Geometry.h"
 #include "Slate/Layout/Visibility.h"
+#include "Slate/Rendering/DrawElements.h"
+#include "Slate/Rendering/PaintArgs.h"
+#include "Slate/Styling/WidgetStyle.h"
+#include "Slate/Types/Attribute.h"
+#include "Slate/Types/SlateEnums.h"
 
 // A widget is owned through shared pointers, knows its parent (weakly) and its
 // children, is laid out into a geometry, ticks once per frame while it is not
 // collapsed, and answers input with a reply: handled stops the event,
-// unhandled passes it on to the parent.
+// unhandled passes it on to the parent. Each frame the application asks for
+// desired sizes (SlatePrepass), ticks, and paints (Paint); bound attributes
+// are evaluated in those passes. A disabled widget (or one inside a disabled
+// parent) paints greyed and takes no input.
 class SWidget : public TSharedFromThis<SWidget>
 {
 public:
@@ -25,8 +33,18 @@ public:
 	SWidget(const SWidget&) = delete;
 	SWidget& operator=(const SWidget&) = delete;
 
-	EVisibility GetVisibility() const { return Visibility; }
-	void SetVisibility(EVisibility InVisibility) { Visibility = InVisibility; }
+	// SNew and SAssignNew hand the base arguments over before Construct runs.
+	void SWidgetConstruct(const TAttribute<EVisibility>& InVisibility, const TAttribute<bool>& InEnabledState);
+
+	EVisibility GetVisibility() const { return Visibility.Get(); }
+	void SetVisibility(TAttribute<EVisibility> InVisibility) { Visibility = std::move(InVisibility); }
+	// The widget's own state; a disabled parent disables it too (IsEnabledInTree).
+	bool IsEnabled() const { return EnabledState.Get(); }
+	void SetEnabled(TAttribute<bool> InEnabledState) { EnabledState = std::move(InEnabledState); }
+	bool IsEnabledInTree() const;
+	// The whole tree is laid out and painted every frame, so a change shows on
+	// the next frame without it; kept for the callers that mark one.
+	void Invalidate(EInvalidateWidgetReason) {}
 
 	virtual bool SupportsKeyboardFocus() const { return false; }
 	bool HasKeyboardFocus() const;
@@ -39,7 +57,16 @@ public:
 	virtual const FChildren& GetChildren() const;
 	// The children that are not collapsed, each with its place inside AllottedGeometry.
 	virtual void ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedWidget>& ArrangedChildren) const;
-	// Where the widget was laid out at its last tick.
+	// Desired sizes of the children first, then its own (ComputeDesiredSize);
+	// collapsed widgets are skipped.
+	void SlatePrepass(float LayoutScaleMultiplier = 1.0f);
+	// As of the last prepass.
+	const FVector2D& GetDesiredSize() const { return DesiredSize; }
+	// Paints the widget unless it is collapsed or hidden; returns the highest layer used.
+	int32 Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const;
+
+	// Where the widget was laid out at its last tick or paint.
 	const FGeometry& GetCachedGeometry() const { return CachedGeometry; }
 	const FGeometry& GetTickSpaceGeometry() const { return CachedGeometry; }
 
@@ -58,10 +85,25 @@ public:
 	virtual FReply OnMouseMove(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent);
 	virtual FReply OnMouseWheel(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent);
 
+protected:
+	virtual FVector2D ComputeDesiredSize(float LayoutScaleMultiplier) const;
+	// By default the arranged children, each from LayerId on.
+	virtual int32 OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const;
+	// Paints the children that meet the clip; each starts at LayerId, the highest layer is returned.
+	int32 PaintArrangedChildren(const FPaintArgs& Args, const TArray<FArrangedWidget>& Children,
+		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bEnabled) const;
+	static ESlateDrawEffect DrawEffectFor(bool bEnabled)
+	{
+		return bEnabled ? ESlateDrawEffect::None : ESlateDrawEffect::DisabledEffect;
+	}
+
 private:
 	friend class FSlateApplication;
 
-	EVisibility Visibility = EVisibility::Visible;
+	TAttribute<EVisibility> Visibility = EVisibility::Visible;
+	TAttribute<bool> EnabledState = true;
 	TWeakPtr<SWidget> ParentWidget;
-	FGeometry CachedGeometry;
+	mutable FGeometry CachedGeometry;
+	FVector2D DesiredSize;
 };
