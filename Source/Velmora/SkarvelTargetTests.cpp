@@ -1,12 +1,17 @@
 #include "Automation/AutomationTest.h"
+#include "Engine/World.h"
 #include "Json/JsonValue.h"
+#include "SkarvelEntityActor.h"
 #include "SkarvelTarget.h"
 
+#include <cmath>
 #include <limits>
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSkarvelTargetSelectionTest, "Velmora.Input.TargetSelection",
 	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSkarvelReachPreviewTest, "Velmora.Hud.ReachPreview",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSkarvelAttackFacingTest, "Velmora.Input.AttackFacing",
 	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 namespace
@@ -117,5 +122,34 @@ bool FSkarvelReachPreviewTest::RunTest(const FString& /*Parameters*/)
 		TEXT("Fernkampf zu weit"), FReach::Label(ESkarvelReach::OutOfReach, true), TEXT("zu weit · schießt in Zeigerichtung"));
 	TestEqual(TEXT("Kein Angriff"), FReach::Label(ESkarvelReach::None, false), TEXT("kein Angriff bereit"));
 	TestEqual(TEXT("Kein Angriff, auch im Fernkampf"), FReach::Label(ESkarvelReach::None, true), TEXT("kein Angriff bereit"));
+	return true;
+}
+
+bool FSkarvelAttackFacingTest::RunTest(const FString& /*Parameters*/)
+{
+	UWorld* World = UWorld::CreateWorld();
+	if (!World)
+	{
+		AddError(FString::Printf(TEXT("Expected '%s' to be not null."), TEXT("Die Welt wurde erzeugt")));
+		return false;
+	}
+	World->BeginPlay();
+	ASkarvelEntityActor* Actor = World->SpawnActor<ASkarvelEntityActor>();
+	if (!Actor)
+	{
+		AddError(FString::Printf(TEXT("Expected '%s' to be not null."), TEXT("Die Figur wurde erzeugt")));
+		World->DestroyWorld();
+		return false;
+	}
+	Actor->SetActorLocation(FVector(300, 0, 0));
+	Actor->PlayAttackAt(FVector(0, 0, 0), FVector(0, 100, 0));
+	TestEqual(TEXT("Der Angriff schaut von Start zu Ziel, nicht vom eigenen Ort"), Actor->GetActorRotation().Yaw, 90.0, 1e-8);
+	Actor->Tick(0.02f);
+	TestEqual(TEXT("Die Bewegung ueberschreibt die Blickrichtung nicht"), Actor->GetActorRotation().Yaw, 90.0, 1e-8);
+	Actor->PlayAttackAt(FVector(0, 0, 0), FVector(0, 0, 0));
+	TestEqual(TEXT("Ein Angriff ohne Richtung behaelt sie"), Actor->GetActorRotation().Yaw, 90.0, 1e-8);
+	Actor->PlayAttackAt(FVector(0, 0, 0), FVector(-100, 0, 0));
+	TestEqual(TEXT("Der naechste Angriff darf umdrehen"), std::abs(Actor->GetActorRotation().Yaw), 180.0, 1e-8);
+	World->DestroyWorld();
 	return true;
 }
