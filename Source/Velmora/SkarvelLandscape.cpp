@@ -46,15 +46,15 @@ void ChooseGroups(FSkarvelLandscapeBuild& Build, const FLinearColor& Floor)
 								: Floor;
 }
 
-// One Sutherland-Hodgman step against the line coordinate[Axis] = Value.
-TArray<FVector2D> Clip(const TArray<FVector2D>& Polygon, int32 Axis, double Value, bool bKeepGreater)
+// One Sutherland-Hodgman step against the line coordinate[Axis] = Value,
+// into Result (reused from hex to hex, so that the pass allocates nothing).
+void Clip(const TArray<FVector2D>& Polygon, int32 Axis, double Value, bool bKeepGreater, TArray<FVector2D>& Result)
 {
-	TArray<FVector2D> Result;
+	Result.Reset();
 	if (Polygon.IsEmpty())
 	{
-		return Result;
+		return;
 	}
-	Result.Reserve(Polygon.Num() + 2);
 	const auto Coordinate = [Axis](const FVector2D& P) { return Axis == 0 ? P.X : P.Y; };
 	const auto Inside = [&](const FVector2D& P) {
 		return bKeepGreater ? Coordinate(P) >= Value - ClipTolerance : Coordinate(P) <= Value + ClipTolerance;
@@ -73,7 +73,6 @@ TArray<FVector2D> Clip(const TArray<FVector2D>& Polygon, int32 Axis, double Valu
 		}
 		Previous = Point;
 	}
-	return Result;
 }
 
 struct FHex
@@ -96,12 +95,16 @@ FHex MakeHex(int32 Row, int32 Column)
 	return Hex;
 }
 
-TArray<FVector2D> HexCorners(const FVector2D& Center)
+void HexCorners(const FVector2D& Center, TArray<FVector2D>& Corners)
 {
 	constexpr double HalfRadius = HexRadius / 2.0;
-	return {Center + FVector2D(HexRadius, 0), Center + FVector2D(HalfRadius, HexHalfWidth),
-		Center + FVector2D(-HalfRadius, HexHalfWidth), Center + FVector2D(-HexRadius, 0),
-		Center + FVector2D(-HalfRadius, -HexHalfWidth), Center + FVector2D(HalfRadius, -HexHalfWidth)};
+	Corners.Reset();
+	Corners.Add(Center + FVector2D(HexRadius, 0));
+	Corners.Add(Center + FVector2D(HalfRadius, HexHalfWidth));
+	Corners.Add(Center + FVector2D(-HalfRadius, HexHalfWidth));
+	Corners.Add(Center + FVector2D(-HexRadius, 0));
+	Corners.Add(Center + FVector2D(-HalfRadius, -HexHalfWidth));
+	Corners.Add(Center + FVector2D(HalfRadius, -HexHalfWidth));
 }
 
 class FHexTerrain
@@ -120,6 +123,9 @@ public:
 
 private:
 	FSkarvelLandscapeBuild& Build;
+	// The clipped polygon of the current hex piece, in two alternating buffers.
+	TArray<FVector2D> Polygon;
+	TArray<FVector2D> Scratch;
 
 	void AddPiece(const FHex& Hex, const TArray<FVector2D>& Piece);
 	void AddVertex(const FHex& Hex, const FVector2D& P);
@@ -152,13 +158,14 @@ void FHexTerrain::AddCell(const FIntPoint& Cell)
 			{
 				continue;
 			}
-			TArray<FVector2D> Piece = Clip(HexCorners(Hex.Center), 0, X0, true);
-			Piece = Clip(Piece, 0, X1, false);
-			Piece = Clip(Piece, 1, Y0, true);
-			Piece = Clip(Piece, 1, Y1, false);
-			if (Piece.Num() >= 3)
+			HexCorners(Hex.Center, Polygon);
+			Clip(Polygon, 0, X0, true, Scratch);
+			Clip(Scratch, 0, X1, false, Polygon);
+			Clip(Polygon, 1, Y0, true, Scratch);
+			Clip(Scratch, 1, Y1, false, Polygon);
+			if (Polygon.Num() >= 3)
 			{
-				AddPiece(Hex, Piece);
+				AddPiece(Hex, Polygon);
 			}
 		}
 	}
