@@ -7,11 +7,16 @@
 #include "CoreUObject/Object.h"
 #include "Engine/GameFramework/GameModeBase.h"
 #include "Engine/GameFramework/HUD.h"
+#include "Json/JsonObject.h"
 #include "SkarvelControl.h"
 #include "SkarvelTarget.h"
 
 class ACameraActor;
 class APlayerController;
+class IInputProcessor;
+class UMaterialInterface;
+class UStaticMesh;
+class USkeletalMeshComponent;
 class ASkarvelServerConnection;
 class SEditableTextBox;
 class SSkarvelGameUI;
@@ -26,12 +31,41 @@ public:
 	explicit ASkarvelPreviewGameMode(const FObjectInitializer& ObjectInitializer);
 
 	void BeginPlay() override;
+	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
 
+	// Builds the scene of a region and makes it current; an empty id means the
+	// start region. False leaves the standing scene as it was.
+	bool BuildDungeon(const FString& RequestedId);
+	// The scene object of a region, from its own file or else from the shared
+	// one; null for an id that may not name a file.
+	TSharedPtr<FJsonObject> SzenenGebietLaden(const FString& Id);
+	// Rebuilds the scene when the server names another region. A region whose
+	// build failed is tried again only after a pause.
+	void FollowServerRegion();
+	// The one way the player changes the zoom: clamped, small changes ignored,
+	// saved to the profile a little later.
+	void SetCameraZoom(float Zoom);
+	// Writes a changed zoom to the profile once its delay has passed.
+	void SaveZoomWhenDue();
+	// F3: the next control mode, saved at once.
+	void CycleControlMode();
+	// The hero's prepared weapon attack, shared with the state; null when none.
+	TSharedPtr<FJsonObject> PreparedAttack() const;
+	ESkarvelReach PreparedReach() const;
+
+	ACameraActor* GetFollowCamera() const { return FollowCamera; }
+	AActor* GetLandscapeActor() const { return LandscapeActor; }
+
+	static constexpr double RegionRetrySeconds = 5.0;
+
+	FString StatusText;
 	// The enemy the player has selected.
 	FSkarvelTarget SelectedTarget;
 	// Spawned by BeginPlay; ends with the world.
 	UPROPERTY()
 	TObjectPtr<ASkarvelServerConnection> Connection;
+	// Raw/scenes.json, parsed on first need.
+	TSharedPtr<FJsonObject> ScenesCache;
 
 private:
 	UPROPERTY()
@@ -41,8 +75,45 @@ private:
 	TObjectPtr<AActor> LandscapeActor;
 
 public:
+	// As it was passed in, case kept.
+	FString CurrentDungeon;
+	int64 SeenUiRevision = 0;
+	bool bMenuReleaseGate = false;
+	double MenuReleaseGateSeconds = 0;
+	bool bLeftButtonHeld = false;
+	int32 PointerRecoveries = 0;
+	double NextMouseActionAt = 0;
+	double NextBlockedLogAt = 0;
+	double NextOcclusionAt = 0;
+	int32 LastOcclusionHidden = -1;
+	double NextInputStateLogAt = 0;
+	bool bInputDiagnostics = false;
+	bool bPointerSelfTestStarted = false;
+	double PointerSelfTestEndsAt = 0;
+	TSharedPtr<IInputProcessor> PointerDiagnostics;
 	float CameraZoom = 1.0f;
+	// Platform seconds of the pending zoom save; 0 while none is pending.
+	double ZoomSaveAt = 0;
+	bool bZoomFromProfile = false;
 	ESkarvelControl ControlMode = ESkarvelControl::Maus;
+	FVector AimPoint = FVector::ZeroVector;
+	bool bAimPointValid = false;
+	double NextMoveAt = 0;
+	TArray<TWeakObjectPtr<USkeletalMeshComponent>> StressMeshes;
+	TArray<double> StressFrameTimes;
+	double StressStageStartedAt = 0;
+	double StressLastFrameAt = 0;
+	int32 StressStage = 0;
+
+private:
+	// Platform seconds before which a region that failed to build is not tried again.
+	TMap<FString, double> RegionRetryAt;
+
+	void PlaceCamera();
+	void TakeProfileSettings();
+	void ShowView();
+	void SpawnLights();
+	void AddPillars(AActor* Container, const FJsonObject& Scene, UStaticMesh* Cube, UMaterialInterface* Material);
 };
 
 UCLASS()

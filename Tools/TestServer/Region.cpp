@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <utility>
 
 namespace
 {
-constexpr std::array<std::string_view, 7> RegionIds = {"ash", "frost", "crypt", "mine", "bog", "grove", "spore"};
+constexpr std::array<std::string_view, 14> RegionIds = {"ash", "frost", "crypt", "mine", "bog", "grove", "spore", "cathedral",
+	"moria", "erebor", "mordor", "rivendell", "volcano", "rift"};
 constexpr double HazardPeriod = 8;
 constexpr double HazardSeconds = 3;
 
@@ -40,7 +42,7 @@ FHero Resident(std::string Id, std::string HeroClass, std::string Name, FOrbit R
 // The names the game data gives its regions.
 std::string RegionName(std::string_view Id)
 {
-	static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> Names = {{
+	static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> Names = {{
 		{"ash", "Aschefeld"},
 		{"frost", "Frostgrat"},
 		{"crypt", "Gruftgewölbe"},
@@ -48,6 +50,13 @@ std::string RegionName(std::string_view Id)
 		{"bog", "Nebelmoor"},
 		{"grove", "Dornenhain"},
 		{"spore", "Sporenhöhle"},
+		{"cathedral", "Aschekathedrale"},
+		{"moria", "Tiefe Hallen"},
+		{"erebor", "Einsamer Berg"},
+		{"mordor", "Schattenland"},
+		{"rivendell", "Bruchtal"},
+		{"volcano", "Glutkrater"},
+		{"rift", "Weltenriss"},
 	}};
 	for (const auto& [Known, Name] : Names)
 	{
@@ -57,6 +66,39 @@ std::string RegionName(std::string_view Id)
 		}
 	}
 	return std::string(Id);
+}
+
+int64_t CellOf(double Metres)
+{
+	return static_cast<int64_t>(std::floor(std::clamp(Metres, -1e9, 1e9) + 0.5));
+}
+
+// The floor cells of the region's scene file; none when the id cannot name a
+// file or the file is missing or unreadable.
+std::set<std::pair<int64_t, int64_t>> LoadFloor(const std::string& Id)
+{
+	std::set<std::pair<int64_t, int64_t>> Floor;
+	const bool bFileName = !Id.empty() && Id.size() <= 32
+		&& std::all_of(Id.begin(), Id.end(), [](char C) { return (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_'; });
+	if (!bFileName)
+	{
+		return Floor;
+	}
+	std::ifstream File(std::string(VELMORA_SCENES_DIR) + "/" + Id + ".json");
+	const FJson Scene = FJson::parse(File, nullptr, false);
+	const FJson* Cells = Scene.is_object() ? FindField(Scene, "floor_cm") : nullptr;
+	if (!Cells || !Cells->is_array())
+	{
+		return Floor;
+	}
+	for (const FJson& Cell : *Cells)
+	{
+		if (Cell.is_array() && Cell.size() == 3 && Cell[0].is_number() && Cell[1].is_number())
+		{
+			Floor.emplace(CellOf(Cell[0].get<double>() / 100), CellOf(Cell[1].get<double>() / 100));
+		}
+	}
+	return Floor;
 }
 
 // The start region: enemy "0" waits a few metres south-west of the spawn, the
@@ -109,6 +151,7 @@ FRegion FRegion::Build(std::string_view Id, int64_t Run, int64_t Difficulty)
 	Region.Name = RegionName(Region.Id);
 	Region.Run = Run;
 	Region.Difficulty = Difficulty;
+	Region.Floor = LoadFloor(Region.Id);
 	if (Region.Id == "ash")
 	{
 		BuildAsh(Region);
@@ -142,14 +185,17 @@ void FRegion::Animate(double Now)
 			Foe.bDead = false;
 			Foe.Hp = Foe.MaxHp;
 		}
-		if (!Foe.bEngaged)
+		if (const FPoint Roamed = Foe.Roam.At(Now); !Foe.bEngaged && OnFloor(Roamed))
 		{
-			Foe.Pos = Foe.Roam.At(Now);
+			Foe.Pos = Roamed;
 		}
 	}
 	for (FHero& Resident : Residents)
 	{
-		Resident.Pos = Resident.Target = Resident.Roam.At(Now);
+		if (const FPoint Roamed = Resident.Roam.At(Now); OnFloor(Roamed))
+		{
+			Resident.Pos = Resident.Target = Roamed;
+		}
 		ActResident(Resident, Now);
 	}
 	std::erase_if(Summons, [Now](const FSummon& Summon) { return Summon.EndsAt > 0 && Now >= Summon.EndsAt; });
@@ -190,6 +236,11 @@ void FRegion::ActResident(FHero& Resident, double Now)
 					{{"projectile", true}, {"skill", "arrow"}, {"color", "#d8c8a0"}, {"radius", 0},
 						{"tags", {"physical", "ranged"}}, {"chain", {"arrow"}}}}});
 	}
+}
+
+bool FRegion::OnFloor(FPoint Point) const
+{
+	return Floor.empty() || Floor.contains({CellOf(-Point.B), CellOf(Point.A)});
 }
 
 FEnemy* FRegion::FindEnemy(std::string_view EnemyId)

@@ -149,7 +149,15 @@ void FWorld::TickHero(FHero& Hero, double Seconds)
 		}
 		return;
 	}
-	Hero.Pos = StepTowards(Hero.Pos, Hero.Target, HeroSpeed * Seconds);
+	// A hero stops at the edge of the floor.
+	if (const FPoint Next = StepTowards(Hero.Pos, Hero.Target, HeroSpeed * Seconds); Region.OnFloor(Next))
+	{
+		Hero.Pos = Next;
+	}
+	else
+	{
+		Hero.Target = Hero.Pos;
+	}
 	Hero.Explored[Hero.Region].Reveal(Hero.Pos);
 	Hero.Mana = std::min(Hero.MaxMana, Hero.Mana + ManaPerSecond * Seconds);
 	for (FPendingLoot& Loot : Hero.PendingLoot)

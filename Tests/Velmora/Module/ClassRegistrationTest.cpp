@@ -2,6 +2,7 @@
 // with their bases, configuration names and reflected properties, and the
 // construction defaults of the game mode and the HUD.
 
+#include "Core/Misc/Paths.h"
 #include "ModuleTestFolder.h"
 
 #include "CoreUObject/Class.h"
@@ -125,7 +126,10 @@ TEST_F(FModuleTest, GameModeSpawnsTheOneConnectionAtTheStartOfPlay)
 	ASSERT_NE(GameMode, nullptr);
 	EXPECT_EQ(GameMode->Connection.Get(), nullptr) << "nothing is spawned before play";
 
+	// The connection follows the start region's scene, which the shipped content holds.
+	FPaths::SetProjectContentDir(FString(VELMORA_CONTENT_DIR));
 	World->BeginPlay();
+	FPaths::SetProjectContentDir(FString());
 	ASSERT_NE(GameMode->Connection.Get(), nullptr);
 	EXPECT_TRUE(GameMode->Connection->HasActorBegunPlay());
 	EXPECT_TRUE(GameMode->Connection->Profile.bEnabled) << "its profile was set up inside the spawn";
