@@ -151,12 +151,24 @@ bool WriteWholeFile(const std::string& Path, const std::string& Bytes, bool bExe
 bool WriteBundle(const FBundleSpec& Spec, const std::string& Root)
 {
 	const std::string App = Root + "/" + Spec.TopFolder;
-	const std::string Executable = App + "/Contents/MacOS/" + Spec.Executable;
-	const std::map<std::string, std::pair<std::string, bool>> Files = {
+	std::map<std::string, std::pair<std::string, bool>> Files = {
 		{"Contents/Info.plist", {PlistText(Spec), false}},
 		{"Contents/MacOS/" + Spec.Executable, {MachOText(Spec.Architectures), true}},
 		{"Contents/Resources/readme.txt", {"Velmora\n", false}},
 	};
+	if (Spec.FillerBytes > 0)
+	{
+		std::string Filler(Spec.FillerBytes, '\0');
+		uint64_t State = 0x9e3779b97f4a7c15ULL;
+		for (char& Byte : Filler)
+		{
+			State ^= State << 13;
+			State ^= State >> 7;
+			State ^= State << 17;
+			Byte = char(State >> 56);
+		}
+		Files["Contents/Resources/filler.bin"] = {Filler, false};
+	}
 	std::string List;
 	for (const auto& [Name, Content] : Files)
 	{

@@ -24,6 +24,9 @@ struct FBundleSpec
 	std::string Build = "6";
 	std::string Executable = "Velmora";
 	std::vector<uint32_t> Architectures = {CpuArm64, CpuX8664};
+	// Contents/Resources/filler.bin with this many pseudo-random bytes (listed
+	// and signed like every file), so that a package is large and incompressible.
+	size_t FillerBytes = 0;
 	// A file changed after the digest list was written.
 	bool bTampered = false;
 	// Further zip entries: name and content (a name ending in "/" is a folder).
