@@ -185,10 +185,9 @@ bool CopyContentFile(const TCHAR* ContentFile, const FString& Target)
 		&& FFileHelper::SaveStringToFile(Text, *Target, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
 }
 
-FString PlistQuery(const TCHAR* Key, const FString& StagedApp)
+FString PlistQuery(const TCHAR* Command, const FString& StagedApp)
 {
-	return FString(TEXT("-c ")) + Quote(FString(TEXT("Print :")) + Key) + TEXT(" ")
-		+ Quote(StagedApp / TEXT("Contents/Info.plist"));
+	return FString(TEXT("-c ")) + Quote(Command) + TEXT(" ") + Quote(StagedApp / TEXT("Contents/Info.plist"));
 }
 } // namespace
 
@@ -415,11 +414,11 @@ bool FSkarvelUpdater::CheckStagedApp(const FString& StagedApp, FString& OutBuild
 	FString Executable;
 	FString Architectures;
 	return Run(CodeSign, TEXT("--verify --deep --strict ") + Quote(StagedApp))
-		&& Run(PlistBuddy, PlistQuery(TEXT("CFBundleIdentifier"), StagedApp), &Identifier)
+		&& Run(PlistBuddy, PlistQuery(TEXT("Print :CFBundleIdentifier"), StagedApp), &Identifier)
 		&& Identifier.Equals(FString(VELMORA_BUNDLE_ID), ESearchCase::IgnoreCase)
-		&& Run(PlistBuddy, PlistQuery(TEXT("SkarvelBuild"), StagedApp), &OutBuildText)
+		&& Run(PlistBuddy, PlistQuery(TEXT("Print :SkarvelBuild"), StagedApp), &OutBuildText)
 		&& WholeNumber(OutBuildText) == int64(Number(Payload, TEXT("build")))
-		&& Run(PlistBuddy, PlistQuery(TEXT("CFBundleExecutable"), StagedApp), &Executable)
+		&& Run(PlistBuddy, PlistQuery(TEXT("Print :CFBundleExecutable"), StagedApp), &Executable)
 		&& Matches(TEXT("^[A-Za-z0-9 _-]+$"), Executable)
 		&& Run(Lipo, TEXT("-archs ") + Quote(StagedApp + TEXT("/Contents/MacOS/") + Executable), &Architectures)
 		&& Architectures.Contains(TEXT("arm64"), ESearchCase::IgnoreCase)

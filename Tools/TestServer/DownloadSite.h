@@ -25,7 +25,7 @@ struct FDownloadPlan
 	uint64_t AnnouncedBytes = 0;
 	// Pause before each chunk.
 	std::chrono::milliseconds ChunkDelay{0};
-	size_t ChunkBytes = 256 * 1024;
+	size_t ChunkBytes = 1024 * 1024;
 };
 
 class FDownloadSite

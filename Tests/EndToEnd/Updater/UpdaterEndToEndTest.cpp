@@ -144,7 +144,8 @@ protected:
 		ASSERT_TRUE(Server.Start({"--download-dir", Kit.DownloadFolder(), "--download-fault", Served.Fault}));
 	}
 
-	FRun RunClient(double Seconds, std::vector<std::pair<std::string, std::string>> Variables = {})
+	FRun RunClient(double Seconds, std::vector<std::pair<std::string, std::string>> Variables = {},
+		const std::vector<std::string>& Switches = {})
 	{
 		std::vector<std::string> Environment;
 		for (char** Entry = environ; *Entry; ++Entry)
@@ -289,10 +290,18 @@ TEST_F(FUpdaterEndToEndTest, CheckOnlyProbeVerifiesButNeverDownloads)
 
 TEST_F(FUpdaterEndToEndTest, FailedBuildMarkerStopsARepeat)
 {
+	// A restarted old client names the job whose install failed; the profile
+	// records its build, and this run's check does not fetch it again.
+	const std::string FailedJob = Profile() + "/updates/jobs/fedcba98765432100123456789abcdef";
+	ASSERT_TRUE(WriteWholeFile(FailedJob + "/build.txt", "6"));
 	Serve();
-	ASSERT_TRUE(WriteWholeFile(Profile() + "/updates/failed-build.txt", "6\n"));
-	ExpectStoppedAndPlayGoesOn(RunClient(FailureRunSeconds), "Zuvor fehlgeschlagenes Update wird nicht erneut installiert.");
-	EXPECT_FALSE(fs::exists(JobFolder() + "/client.zip"));
+	const FRun Run = RunClient(FailureRunSeconds, {}, {"-update-recovery=fedcba98765432100123456789abcdef"});
+	EXPECT_EQ(ReadWholeFile(Profile() + "/updates/failed-build.txt"), "6");
+	ExpectStoppedAndPlayGoesOn(Run, "Zuvor fehlgeschlagenes Update wird nicht erneut installiert.");
+	for (const fs::directory_entry& Job : fs::directory_iterator(Profile() + "/updates/jobs"))
+	{
+		EXPECT_FALSE(fs::exists(Job.path() / "client.zip"));
+	}
 }
 
 TEST_F(FUpdaterEndToEndTest, UnreachableDownloadBaseEndsQuicklyAndPlayGoesOn)
