@@ -168,13 +168,12 @@ protected:
 		Setup.Environment = Environment;
 		Setup.WorkFolder = Folder.Path();
 		Setup.OutputFile = Folder.Path() + "/client.log";
+		std::vector<std::string> Arguments = {App() + "/Contents/MacOS/Velmora", "-VelmoraHeadless", "-VelmoraMaxFPS=60",
+			"-VelmoraSeconds=" + std::to_string(Seconds), "-VelmoraContent=" + Content()};
+		Arguments.insert(Arguments.end(), Switches.begin(), Switches.end());
 		const auto Started = std::chrono::steady_clock::now();
 		FRun Run;
-		Run.ExitStatus
-			= WaitForChild(StartChild({App() + "/Contents/MacOS/Velmora", "-VelmoraHeadless", "-VelmoraMaxFPS=60",
-										  "-VelmoraSeconds=" + std::to_string(Seconds), "-VelmoraContent=" + Content()},
-							   Setup),
-				std::chrono::seconds(int(Seconds) + 90));
+		Run.ExitStatus = WaitForChild(StartChild(Arguments, Setup), std::chrono::seconds(int(Seconds) + 90));
 		Run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
 		Run.Log = ReadWholeFile(Setup.OutputFile);
 		return Run;
