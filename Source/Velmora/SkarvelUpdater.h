@@ -61,8 +61,6 @@ public:
 private:
 	void ManifestReply(bool bSucceeded, int32 Status);
 	void PackageReply(bool bSucceeded, int32 Status);
-	// Reads the job's manifest, checks it and writes the files the signature check reads.
-	bool WriteSignedFiles(const FString& Text);
 	bool CheckPayload() const;
 	bool CheckStagedApp(const FString& StagedApp, FString& OutBuildText) const;
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -27,12 +26,25 @@ FDownloadPlan NotFound()
 	return Plan;
 }
 
-// Only plain names: letters, digits, ".", "_" and "-", no part starting with
-// a dot, so no request reaches outside the folder or a hidden file.
+// Only plain names: letters, digits, ".", "_" and "-", no empty part and no
+// part starting with a dot, so no request reaches outside the folder or a hidden file.
 bool IsSafeRelative(const std::string& Path)
 {
-	static const std::regex Safe("^([A-Za-z0-9_-][A-Za-z0-9._-]*/)*[A-Za-z0-9_-][A-Za-z0-9._-]*$");
-	return Path.size() < 512 && std::regex_match(Path, Safe);
+	if (Path.empty() || Path.size() >= 512)
+	{
+		return false;
+	}
+	bool bPartStart = true;
+	for (const char C : Path)
+	{
+		const bool bPlain = (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_' || C == '-';
+		if (C == '/' ? bPartStart : !(bPlain || (C == '.' && !bPartStart)))
+		{
+			return false;
+		}
+		bPartStart = C == '/';
+	}
+	return !bPartStart;
 }
 
 std::string Base64(const std::vector<unsigned char>& Bytes)

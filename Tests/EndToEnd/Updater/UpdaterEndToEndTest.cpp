@@ -15,7 +15,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+// GCC 12 warns inside <regex> itself when optimising (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <thread>
 
