@@ -5,7 +5,13 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <type_traits>
 
 namespace beast = boost::beast;
 
@@ -26,9 +32,30 @@ TDownloadSession<StreamType>::TDownloadSession(StreamType&& InStream, FDownloadP
 }
 
 template <typename StreamType>
+TDownloadSession<StreamType>::~TDownloadSession()
+{
+	if (FileDescriptor >= 0)
+	{
+		close(FileDescriptor);
+	}
+}
+
+template <typename StreamType>
+bool TDownloadSession<StreamType>::CanSendFile() const
+{
+	return std::is_same_v<StreamType, beast::tcp_stream> && !Plan.FilePath.empty() && Plan.ChunkDelay.count() == 0;
+}
+
+template <typename StreamType>
 void TDownloadSession<StreamType>::Run()
 {
-	if (!Plan.FilePath.empty())
+	if (CanSendFile())
+	{
+		FileDescriptor = open(Plan.FilePath.c_str(), O_RDONLY | O_CLOEXEC);
+		boost::system::error_code Error;
+		beast::get_lowest_layer(Stream).socket().native_non_blocking(true, Error);
+	}
+	if (FileDescriptor < 0 && !Plan.FilePath.empty())
 	{
 		File.open(Plan.FilePath, std::ios::binary);
 	}
@@ -43,8 +70,47 @@ void TDownloadSession<StreamType>::Run()
 				Self->Finish();
 				return;
 			}
+			if (Self->FileDescriptor >= 0)
+			{
+				Self->SendFileNext();
+				return;
+			}
 			Self->WriteNext();
 		});
+}
+
+template <typename StreamType>
+void TDownloadSession<StreamType>::SendFileNext()
+{
+	auto& Socket = beast::get_lowest_layer(Stream).socket();
+	while (Sent < Plan.SendBytes)
+	{
+		off_t Offset = off_t(Sent);
+		const ssize_t Wrote = sendfile(Socket.native_handle(), FileDescriptor, &Offset, size_t(Plan.SendBytes - Sent));
+		if (Wrote > 0)
+		{
+			Sent += uint64_t(Wrote);
+			continue;
+		}
+		if (Wrote < 0 && (errno == EAGAIN || errno == EINTR))
+		{
+			Socket.async_wait(boost::asio::ip::tcp::socket::wait_write,
+				[Self = this->shared_from_this()](const boost::system::error_code& Error) {
+					if (Error)
+					{
+						Self->Finish();
+						return;
+					}
+					Self->SendFileNext();
+				});
+			return;
+		}
+		LogLine("download: sendfile failed for " + Plan.FilePath);
+		Finish();
+		return;
+	}
+	// Whatever the plan adds beyond the file goes the ordinary way.
+	WriteNext();
 }
 
 template <typename StreamType>

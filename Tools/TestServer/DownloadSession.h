@@ -19,16 +19,23 @@ class TDownloadSession final : public std::enable_shared_from_this<TDownloadSess
 {
 public:
 	TDownloadSession(StreamType&& InStream, FDownloadPlan InPlan);
+	~TDownloadSession();
+	TDownloadSession(const TDownloadSession&) = delete;
+	TDownloadSession& operator=(const TDownloadSession&) = delete;
 
 	void Run();
 
 private:
 	void WriteNext();
+	// A whole file over plain TCP goes by sendfile: no copy through the server.
+	bool CanSendFile() const;
+	void SendFileNext();
 	void Finish();
 
 	StreamType Stream;
 	FDownloadPlan Plan;
 	std::ifstream File;
+	int FileDescriptor = -1;
 	std::vector<char> Chunk;
 	uint64_t Sent = 0;
 	uint64_t ExtraSent = 0;
