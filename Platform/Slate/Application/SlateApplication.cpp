@@ -137,7 +137,8 @@ TSharedPtr<SWindow> FSlateApplication::GetActiveTopLevelWindow() const
 FSlateRect FSlateApplication::GetWorkArea(const FSlateRect&) const
 {
 	if (DisplayWorkArea) return *DisplayWorkArea;
-	return FSlateRect::FromPointAndExtent(FVector2D::ZeroVector, GameViewport ? GameViewport->GetViewportSize() : FVector2D(1280, 720));
+	return FSlateRect::FromPointAndExtent(
+		FVector2D::ZeroVector, GameViewport ? GameViewport->GetViewportSize() : FVector2D(1280, 720));
 }
 
 bool FSlateApplication::IsInTree(const SWidget& Widget) const

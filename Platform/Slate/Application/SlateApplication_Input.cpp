@@ -310,8 +310,7 @@ void FSlateApplication::ProcessReply(const FReply& Reply, const TSharedRef<SWidg
 	if (Reply.ShouldReleaseMouse()) ReleaseMouseCapture();
 	if (const TSharedPtr<SWidget>& Captor = Reply.GetMouseCaptor(); Captor && IsInTree(*Captor)) MouseCaptor = Captor;
 	if (Reply.ShouldClearUserFocus()) ClearKeyboardFocus(Reply.GetFocusCause());
-	if (const TSharedPtr<SWidget>& Recipient = Reply.GetUserFocusRecepient())
-		SetKeyboardFocus(Recipient, Reply.GetFocusCause());
+	if (const TSharedPtr<SWidget>& Recipient = Reply.GetUserFocusRecepient()) SetKeyboardFocus(Recipient, Reply.GetFocusCause());
 	if (const TSharedPtr<SWidget>& Detector = Reply.GetDetectDragRequest(); Detector && IsInTree(*Detector))
 		DragDetection = FDragDetection{Detector, Reply.GetDetectDragRequestButton(), CursorPosition};
 	if (const TSharedPtr<FDragDropOperation>& Operation = Reply.GetDragDropContent(); Operation && !DragDropContent)

@@ -71,8 +71,9 @@ void FSlateApplication::PaintOverlays(float DeltaSeconds, int32 Layer)
 	if (Text.IsEmpty()) return;
 	if (!ToolTipWidget)
 	{
-		ToolTipWidget = SNew(SBorder).BorderImage(FCoreStyle::Get().GetBrush(TEXT("ToolTip.Background"))).Padding(
-			FMargin(8.0f, 6.0f))[SAssignNew(ToolTipTextBlock, STextBlock).WrapTextAt(400.0f)];
+		ToolTipWidget = SNew(SBorder)
+							.BorderImage(FCoreStyle::Get().GetBrush(TEXT("ToolTip.Background")))
+							.Padding(FMargin(8.0f, 6.0f))[SAssignNew(ToolTipTextBlock, STextBlock).WrapTextAt(400.0f)];
 	}
 	ToolTipTextBlock->SetText(Text);
 	PaintAt(ToolTipWidget.ToSharedRef(), ToolTipOffset);

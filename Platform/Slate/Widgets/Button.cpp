@@ -51,7 +51,8 @@ FReply SButton::OnMouseButtonUp(const FGeometry& MyGeometry, const FPointerEvent
 		return FReply::Handled().ReleaseMouseCapture();
 	FReply Reply = OnClicked.IsBound() ? OnClicked.Execute() : FReply::Handled();
 	// An unhandled reply carries no request; the capture ends all the same.
-	if (!Reply.IsEventHandled() && FSlateApplication::Get().HasMouseCapture(*this)) FSlateApplication::Get().ReleaseMouseCapture();
+	if (!Reply.IsEventHandled() && FSlateApplication::Get().HasMouseCapture(*this))
+		FSlateApplication::Get().ReleaseMouseCapture();
 	return Reply.ReleaseMouseCapture();
 }
 

@@ -98,7 +98,7 @@ int32 SEditableTextBox::StepLeft(int32 Index) const
 {
 	if (Index <= 0) return 0;
 	return Index >= 2 && FChar::IsLowSurrogate(EditText[Index - 1]) && FChar::IsHighSurrogate(EditText[Index - 2]) ? Index - 2
-																												 : Index - 1;
+																												   : Index - 1;
 }
 
 int32 SEditableTextBox::StepRight(int32 Index) const
@@ -304,8 +304,8 @@ FVector2D SEditableTextBox::CaretOffset(const FLayout& Layout, int32 DisplayInde
 
 int32 SEditableTextBox::IndexAt(const FLayout& Layout, const FVector2D& LocalInText) const
 {
-	const int32 Line = std::clamp(
-		int32(std::floor(LocalInText.Y / std::max(1.0f, Layout.LineHeight))), 0, Layout.LineStarts.Num() - 1);
+	const int32 Line
+		= std::clamp(int32(std::floor(LocalInText.Y / std::max(1.0f, Layout.LineHeight))), 0, Layout.LineStarts.Num() - 1);
 	const int32 Start = Layout.LineStarts[Line];
 	int32 Best = Start;
 	for (int32 Index = Start; Index <= Layout.LineEnds[Line]; ++Index)

@@ -23,10 +23,7 @@ using FOnTextCommitted = TDelegate<void(const FString&, ETextCommit::Type)>;
 class SEditableTextBox : public SLeafWidget
 {
 public:
-	SLATE_BEGIN_ARGS(SEditableTextBox)
-		: _Font(FCoreStyle::GetDefaultFont()), _IsPassword(false), _Padding(FMargin(6.0f, 4.0f))
-	{
-	}
+	SLATE_BEGIN_ARGS(SEditableTextBox) : _Font(FCoreStyle::GetDefaultFont()), _IsPassword(false), _Padding(FMargin(6.0f, 4.0f)) {}
 	// Read once, at construction.
 	SLATE_ATTRIBUTE(FString, Text)
 	SLATE_ATTRIBUTE(FString, HintText)

@@ -23,7 +23,7 @@ public:
 	void Construct(const FArguments& InArgs)
 	{
 		bMultiLine = true;
-		ConstructEditor(InArgs._Text, InArgs._HintText, InArgs._Font, false, InArgs._Padding, InArgs._OnTextChanged,
-			InArgs._OnTextCommitted);
+		ConstructEditor(
+			InArgs._Text, InArgs._HintText, InArgs._Font, false, InArgs._Padding, InArgs._OnTextChanged, InArgs._OnTextCommitted);
 	}
 };
