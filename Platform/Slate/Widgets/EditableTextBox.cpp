@@ -159,7 +159,9 @@ bool SEditableTextBox::TypesCharacter(const FKeyEvent& InKeyEvent)
 	const FKey& Key = InKeyEvent.GetKey();
 	const bool bKeyboard = Key.IsValid() && !Key.IsMouseButton() && !Key.IsGamepadKey() && !Key.IsAxis()
 		&& Key != EKeys::MouseScrollUp && Key != EKeys::MouseScrollDown;
-	return bKeyboard && !Key.IsModifierKey() && !IsCommandKey(Key) && !InKeyEvent.IsControlDown() && !InKeyEvent.IsAltDown()
+	// A modifier alone is part of typing (Shift for capitals), not a game command.
+	if (bKeyboard && Key.IsModifierKey()) return true;
+	return bKeyboard && !IsCommandKey(Key) && !InKeyEvent.IsControlDown() && !InKeyEvent.IsAltDown()
 		&& !InKeyEvent.IsCommandDown();
 }
 

@@ -15,7 +15,7 @@ using FOnTextCommitted = TDelegate<void(const FString&, ETextCommit::Type)>;
 // Editing: typed characters replace the selection; Backspace and Delete,
 // Left and Right (with Shift extending the selection), Home and End, and
 // Control+A. Control characters, typed or inserted, are refused. Keys that
-// type characters are handled (they never reach the game); Enter commits
+// type characters, and the modifier keys, are handled (they never reach the game); Enter commits
 // with OnEnter and, like every other key the box does not use, goes on to
 // the parents. A password box draws, measures and reports (accessible
 // text) only one masking character per typed character; its text is
