@@ -58,10 +58,14 @@ FReply SButton::OnMouseButtonUp(const FGeometry& MyGeometry, const FPointerEvent
 
 FReply SButton::OnKeyDown(const FGeometry&, const FKeyEvent& InKeyEvent)
 {
-	const FKey& Key = InKeyEvent.GetKey();
-	if ((Key != EKeys::Enter && Key != EKeys::SpaceBar) || !IsEnabledInTree()) return FReply::Unhandled();
+	if (!IsClickKey(InKeyEvent.GetKey())) return FReply::Unhandled();
 	if (OnClicked.IsBound()) OnClicked.Execute();
 	return FReply::Handled();
+}
+
+FReply SButton::OnKeyUp(const FGeometry&, const FKeyEvent& InKeyEvent)
+{
+	return IsClickKey(InKeyEvent.GetKey()) ? FReply::Handled() : FReply::Unhandled();
 }
 
 int32 SButton::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect&,

@@ -41,6 +41,8 @@ public:
 	FReply OnMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;
 	FReply OnMouseButtonUp(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;
 	FReply OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
+	// The release of a key that clicked goes no further either.
+	FReply OnKeyUp(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
 	void OnMouseCaptureLost() override { bPressed = false; }
 
 protected:
@@ -56,4 +58,6 @@ private:
 	TAttribute<FSlateColor> ButtonColorAndOpacity;
 	FOnClicked OnClicked;
 	bool bPressed = false;
+
+	bool IsClickKey(const FKey& Key) const { return (Key == EKeys::Enter || Key == EKeys::SpaceBar) && IsEnabledInTree(); }
 };
