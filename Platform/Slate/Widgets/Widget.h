@@ -25,7 +25,7 @@
 // unhandled passes it on to the parent. Each frame the application asks for
 // desired sizes (SlatePrepass), ticks, and paints (Paint); bound attributes
 // are evaluated in those passes. A disabled widget (or one inside a disabled
-// parent) paints greyed and takes no input.
+// parent) paints greyed and takes no input; a click on it ends there.
 class SWidget : public TSharedFromThis<SWidget>
 {
 public:
@@ -95,7 +95,7 @@ public:
 	virtual FReply OnKeyChar(const FGeometry& MyGeometry, const FCharacterEvent& InCharacterEvent);
 	virtual FReply OnFocusReceived(const FGeometry& MyGeometry, const FFocusEvent& InFocusEvent);
 	virtual void OnFocusLost(const FFocusEvent& InFocusEvent);
-	// The pointer left the widget while it held the capture or was under it.
+	// The widget lost the mouse capture: released, or it left the tree.
 	virtual void OnMouseCaptureLost() {}
 	// The pointer moved far enough with the button of a DetectDrag request held.
 	virtual FReply OnDragDetected(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent);
