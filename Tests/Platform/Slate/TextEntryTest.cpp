@@ -244,3 +244,29 @@ TEST_F(FTextEntryTest, AFieldThatLeavesTheTreeGivesUpTheFocus)
 	Type(TEXT("x"));
 	EXPECT_TEXT_EQ(Box->GetText(), TEXT("Anna"));
 }
+
+TEST_F(FTextEntryTest, TabMovesTheFocusAmongTheShownFieldsButNotAwayFromTheGame)
+{
+	TSharedPtr<SEditableTextBox> First;
+	TSharedPtr<SEditableTextBox> Hidden;
+	TSharedPtr<SEditableTextBox> Last;
+	FSlateTestKit::LayOut(*Viewport,
+		SNew(SVerticalBox) + SVerticalBox::Slot().AutoHeight()[SAssignNew(First, SEditableTextBox)]
+			+ SVerticalBox::Slot().AutoHeight()[SAssignNew(Hidden, SEditableTextBox).Visibility(EVisibility::Collapsed)]
+			+ SVerticalBox::Slot().AutoHeight()[SAssignNew(Last, SEditableTextBox)],
+		FVector2D(400, 200));
+	App().SetKeyboardFocus(First);
+	Press(EKeys::Tab);
+	EXPECT_EQ(App().GetKeyboardFocusedWidget(), Last);
+	Press(EKeys::Tab);
+	EXPECT_EQ(App().GetKeyboardFocusedWidget(), First);
+	Press(EKeys::Tab, true);
+	EXPECT_EQ(App().GetKeyboardFocusedWidget(), Last);
+	EXPECT_TRUE(GameEvents.IsEmpty());
+
+	// With the game viewport focused, Tab is the game's key.
+	App().SetAllUserFocusToGameViewport();
+	Press(EKeys::Tab);
+	EXPECT_EQ(App().GetKeyboardFocusedWidget(), StaticCastSharedPtr<SWidget>(Viewport));
+	EXPECT_EQ(GameLog(), (TArray<FString>{TEXT("KeyDown Tab"), TEXT("KeyUp Tab")}));
+}
