@@ -12,7 +12,9 @@
 #include "Launch/ScriptedInput.h"
 #include "Slate/Application/SlateApplication.h"
 #include "Slate/Widgets/BoxPanel.h"
+#include "Slate/Widgets/Button.h"
 #include "Slate/Widgets/EditableTextBox.h"
+#include "Slate/Widgets/TextBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +121,9 @@ TEST(ScriptedInput, AClientRunTypesIntoAFieldWhoseTextShowsInTheDrawLog)
 												   "seconds 0.25 text nna\n"
 												   "frame 4 keydown Tab\n"
 												   "frame 4 keyup Tab\n"
-												   "frame 4 text geheim\n"),
+												   "frame 4 text geheim\n"
+												   "frame 5 buttondown LeftMouseButton 5 305\n"
+												   "frame 5 buttonup LeftMouseButton 5 305\n"),
 		*Script));
 	FSlateApplication::Shutdown();
 	FTestGame::Reset();
@@ -134,11 +138,19 @@ TEST(ScriptedInput, AClientRunTypesIntoAFieldWhoseTextShowsInTheDrawLog)
 	Loop.GetViewport()->AddViewportWidgetContent(SNew(SVerticalBox)
 		+ SVerticalBox::Slot().AutoHeight()[SAssignNew(Name, SEditableTextBox).HintText(TEXT("Kontoname"))]
 		+ SVerticalBox::Slot().AutoHeight()[SAssignNew(Password, SEditableTextBox).IsPassword(true)]);
+	int32 Clicks = 0;
+	Loop.GetViewport()->AddViewportWidgetContent(SNew(SVerticalBox)
+		+ SVerticalBox::Slot().AutoHeight().Padding(
+			0, 300, 0, 0)[SNew(SHorizontalBox) + SHorizontalBox::Slot().AutoWidth()[SNew(SButton).OnClicked_Lambda([&Clicks] {
+			  ++Clicks;
+			  return FReply::Handled();
+		  })[SNew(STextBlock).Text(TEXT("Anmelden"))]]]);
 	Loop.GetWorld()->GetFirstPlayerController()->SetInputMode(FInputModeUIOnly().SetWidgetToFocus(Name));
 	while (!Loop.ShouldExit()) Loop.Tick();
 	Loop.Exit();
 
-	EXPECT_TRUE(Capture.Contains(TEXT("VELMORA_INPUT_SCRIPT file=") + Script + TEXT(" events=7")));
+	EXPECT_TRUE(Capture.Contains(TEXT("VELMORA_INPUT_SCRIPT file=") + Script + TEXT(" events=9")));
+	EXPECT_EQ(Clicks, 1);
 	EXPECT_TEXT_EQ(Name->GetText(), TEXT("Anna"));
 	EXPECT_TEXT_EQ(Password->GetText(), TEXT("geheim"));
 	FString Written;
