@@ -260,7 +260,8 @@ int32 SEditableTextBox::ToText(int32 DisplayIndex) const
 
 float SEditableTextBox::WrapWidth(const FGeometry& Geometry) const
 {
-	if (!bMultiLine) return 0;
+	// Not laid out yet: unwrapped, until the first arrangement gives the width.
+	if (!bMultiLine || Geometry.GetLocalSize().X <= 0) return 0;
 	const FMargin Margin = Padding.Get();
 	return std::max(1.0f, float(Geometry.GetLocalSize().X) - Margin.Left - Margin.Right - CaretWidth);
 }
