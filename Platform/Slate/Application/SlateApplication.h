@@ -101,7 +101,7 @@ public:
 
 	// The tool tip shown now; empty while none is.
 	FString GetVisibleToolTipText() const;
-	// A press of the same button within this time and distance of the last makes a double click.
+	// A press of the same button within this time (platform seconds) and distance of the last makes a double click.
 	static constexpr double DoubleClickSeconds = 0.5;
 	static constexpr double DoubleClickDistance = 4.0;
 	// Pixels the pointer moves with the button held before a drag is detected.
@@ -156,7 +156,8 @@ public:
 
 	// Whether the program's window has the user's attention; headless runs are
 	// active. Going inactive forgets held keys and buttons (their releases
-	// will not come) and lets the game see them released.
+	// will not come), lets the game see them released, cancels a drag and
+	// ends the mouse capture.
 	bool IsActive() const { return bActive; }
 	void SetActive(bool bInActive);
 
