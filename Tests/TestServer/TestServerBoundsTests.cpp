@@ -79,15 +79,15 @@ TEST_F(TestServerBounds, LargeBodiesAreRecordedAsTheirStartAndTheirSize)
 	ASSERT_EQ(Messages.size(), Notes);
 	const FHttpResult Reply = Api("GET", "/test/recorded");
 	ASSERT_EQ(Reply.Status, 200);
-	EXPECT_LT(Reply.Body.size(), 1024u * 1024u) << "17 MiB received";
-	EXPECT_EQ(Messages[0]["raw"], Note.substr(0, 4096));
+	EXPECT_LT(Reply.Body.size(), 2u * 1024u * 1024u) << "17 MiB received";
+	EXPECT_EQ(Messages[0]["raw"], Note.substr(0, 65536));
 	EXPECT_EQ(Messages[0]["rawBytes"], Note.size());
 	EXPECT_TRUE(Messages[0]["parsed"].is_null());
 	EXPECT_GT(Messages[0]["parsedBytes"].get<size_t>(), 1024u * 1024u);
 
 	const FJson Logins = RecordedOfKind([this]() { return Recorded(); }, "http", 1);
 	ASSERT_FALSE(Logins.empty());
-	EXPECT_EQ(Logins[0]["body"], Body.substr(0, 4096));
+	EXPECT_EQ(Logins[0]["body"], Body.substr(0, 65536));
 	EXPECT_EQ(Logins[0]["bodyBytes"], Body.size());
 	EXPECT_EQ(Logins[0]["target"], "/api/login");
 }

@@ -3,7 +3,7 @@
 // Everything the server received, in arrival order, for GET /test/recorded:
 // HTTP requests, WebSocket upgrades, hellos, commands, other frames and closes.
 // Held in memory only and never logged, and bounded: a long field keeps its
-// first 4 KiB and its size, and the oldest entries go first when a long
+// first 64 KiB and its size, and the oldest entries go first when a long
 // session exceeds the caps.
 
 #include "JsonFields.h"
@@ -22,7 +22,8 @@ public:
 private:
 	// A field longer than this in JSON is cut ("body") or dropped ("parsed"),
 	// and "<field>Bytes" gives its size.
-	static constexpr size_t KeptFieldBytes = 4096;
+	// Large enough for every body the API takes (a proposal of 4000 characters).
+	static constexpr size_t KeptFieldBytes = 64 * 1024;
 	static constexpr size_t MaxEntries = 20000;
 	static constexpr size_t MaxBytes = 32 * 1024 * 1024;
 
