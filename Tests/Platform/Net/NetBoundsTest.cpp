@@ -110,6 +110,7 @@ TEST(NetWebSocketBounds, AFloodWaitsInTheSocketWhileTheGameThreadLagsAndNothingI
 
 	const int64_t Peak = PeakWhilePumpingEvery(std::chrono::seconds(1), 2);
 	EXPECT_LT(Peak - Before, 64 * MiB) << "resident memory grew by " << (Peak - Before) / MiB << " MiB";
+	testing::Test::RecordProperty("GrowthMiB", int((Peak - Before) / MiB));
 
 	ASSERT_TRUE(PumpUntil([&]() { return Watch.State->Messages == 1 + 96; }, std::chrono::seconds(30)));
 	EXPECT_EQ(Watch.State->LastLength, 1024 * 1024);
@@ -151,6 +152,7 @@ TEST(NetHttpBounds, ABodyOverTheLimitFailsTheTransferAndIsNotKept)
 		EXPECT_EQ(Outcome->bConnected, Case.bConnected);
 		EXPECT_EQ(Outcome->Response.IsValid(), Case.bConnected);
 		EXPECT_LT(Peak - Before, 64 * MiB) << "resident memory grew by " << (Peak - Before) / MiB << " MiB";
+		if (Case.Limit == 0 && !Case.bConnected) testing::Test::RecordProperty("GrowthMiB", int((Peak - Before) / MiB));
 	}
 }
 
