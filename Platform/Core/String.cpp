@@ -2,6 +2,7 @@
 
 #include "Core/Array.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -145,6 +146,26 @@ bool RangeEquals(std::u16string_view A, std::u16string_view B, ESearchCase Case)
 	if (A.size() != B.size()) return false;
 	if (Case == ESearchCase::CaseSensitive) return A == B;
 	return FoldedCompare(A, B) == 0;
+}
+
+// Widths and precisions beyond this are taken as this: a format or an
+// argument cannot make one field take unbounded memory.
+constexpr int64 MaxPrintfField = 4096;
+
+int BoundedField(int64 Value)
+{
+	return int(std::clamp<int64>(Value, 0, MaxPrintfField));
+}
+
+// The digits at Cursor as a bounded number; Default when there are none.
+int ReadField(const std::string& Fmt, size_t& Cursor, int Default)
+{
+	int64 Value = -1;
+	while (Cursor < Fmt.size() && std::isdigit(static_cast<unsigned char>(Fmt[Cursor])))
+	{
+		Value = std::min<int64>((Value < 0 ? 0 : Value) * 10 + (Fmt[Cursor++] - '0'), MaxPrintfField);
+	}
+	return Value < 0 ? Default : int(Value);
 }
 
 std::string NarrowFormat(const TCHAR* Format)
@@ -587,20 +608,15 @@ FString FString::PrintfImpl(const TCHAR* Format, const FPrintfArg* Args, int32 C
 		FPrintfArg Star{};
 		if (Cursor < Fmt.size() && Fmt[Cursor] == '*')
 		{
-			Width = TakeArg(Star) ? int(AsSigned(Star)) : 0;
-			if (Width < 0)
-			{
-				Flags.push_back('-');
-				Width = -Width;
-			}
+			const int64 Given = TakeArg(Star) ? AsSigned(Star) : 0;
+			if (Given < 0) Flags.push_back('-');
+			// The magnitude is taken after the bound, so INT64_MIN stays defined.
+			Width = BoundedField(Given < 0 ? -std::max<int64>(Given, -MaxPrintfField) : Given);
 			++Cursor;
 		}
 		else
 		{
-			while (Cursor < Fmt.size() && std::isdigit(static_cast<unsigned char>(Fmt[Cursor])))
-			{
-				Width = (Width < 0 ? 0 : Width) * 10 + (Fmt[Cursor++] - '0');
-			}
+			Width = ReadField(Fmt, Cursor, Width);
 		}
 		if (Cursor < Fmt.size() && Fmt[Cursor] == '.')
 		{
@@ -608,15 +624,14 @@ FString FString::PrintfImpl(const TCHAR* Format, const FPrintfArg* Args, int32 C
 			Precision = 0;
 			if (Cursor < Fmt.size() && Fmt[Cursor] == '*')
 			{
-				Precision = TakeArg(Star) ? int(AsSigned(Star)) : 0;
+				// A negative one counts as none, as in C.
+				const int64 Given = TakeArg(Star) ? AsSigned(Star) : 0;
+				Precision = Given < 0 ? -1 : BoundedField(Given);
 				++Cursor;
 			}
 			else
 			{
-				while (Cursor < Fmt.size() && std::isdigit(static_cast<unsigned char>(Fmt[Cursor])))
-				{
-					Precision = Precision * 10 + (Fmt[Cursor++] - '0');
-				}
+				Precision = ReadField(Fmt, Cursor, Precision);
 			}
 		}
 		while (Cursor < Fmt.size() && std::strchr("hlLqjzt", Fmt[Cursor])) ++Cursor;
