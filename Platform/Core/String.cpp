@@ -1,6 +1,7 @@
 #include "Core/String.h"
 
 #include "Core/Array.h"
+#include "Core/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,75 +56,26 @@ void AppendUtf16(std::u16string& Out, char32_t Code)
 	}
 }
 
-// Decodes one code point; returns false for an invalid sequence (overlong,
-// surrogate, beyond U+10FFFF, truncated), consuming at least one byte.
-bool DecodeUtf8(std::string_view Text, size_t& Pos, char32_t& Code)
-{
-	const unsigned char Lead = static_cast<unsigned char>(Text[Pos]);
-	int Extra = 0;
-	char32_t Min = 0;
-	if (Lead < 0x80)
-	{
-		Code = Lead;
-		++Pos;
-		return true;
-	}
-	if (Lead >= 0xC2 && Lead <= 0xDF)
-	{
-		Extra = 1;
-		Code = Lead & 0x1F;
-		Min = 0x80;
-	}
-	else if (Lead >= 0xE0 && Lead <= 0xEF)
-	{
-		Extra = 2;
-		Code = Lead & 0x0F;
-		Min = 0x800;
-	}
-	else if (Lead >= 0xF0 && Lead <= 0xF4)
-	{
-		Extra = 3;
-		Code = Lead & 0x07;
-		Min = 0x10000;
-	}
-	else
-	{
-		++Pos;
-		return false;
-	}
-	size_t Next = Pos + 1;
-	for (int Index = 0; Index < Extra; ++Index, ++Next)
-	{
-		if (Next >= Text.size() || (static_cast<unsigned char>(Text[Next]) & 0xC0) != 0x80)
-		{
-			Pos = Next;
-			return false;
-		}
-		Code = (Code << 6) | (static_cast<unsigned char>(Text[Next]) & 0x3F);
-	}
-	Pos = Next;
-	return Code >= Min && Code <= 0x10FFFF && !(Code >= 0xD800 && Code <= 0xDFFF);
-}
-
 bool DecodeUtf8Into(std::string_view Text, std::u16string& Out, bool bStrict)
 {
 	Out.reserve(Text.size());
-	size_t Pos = 0;
-	while (Pos < Text.size())
+	const char* P = Text.data();
+	const char* const End = P + Text.size();
+	while (P != End)
 	{
-		const unsigned char Byte = static_cast<unsigned char>(Text[Pos]);
-		if (Byte < 0x80)
+		if (static_cast<unsigned char>(*P) < 0x80)
 		{
-			Out.push_back(char16_t(Byte));
-			++Pos;
+			Out.push_back(char16_t(*P++));
 			continue;
 		}
 		char32_t Code = 0;
-		if (!DecodeUtf8(Text, Pos, Code))
+		int32 Count = 0;
+		if (!FUtf8::Decode(P, End, Code, Count))
 		{
 			if (bStrict) return false;
 			Code = ReplacementChar;
 		}
+		P += Count;
 		AppendUtf16(Out, Code);
 	}
 	return true;
