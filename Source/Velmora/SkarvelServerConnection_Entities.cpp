@@ -13,7 +13,9 @@
 #include "SkarvelProjectileActor.h"
 #include "SkarvelServerConnection_Local.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -24,6 +26,8 @@ constexpr int32 MaxLootEntries = 64;
 constexpr int32 MaxPathsInFlight = 64;
 // Older events are history: a rejoin must not replay them.
 constexpr double FreshSeconds = 0.65;
+// Beyond this a seq no longer truncates to an exact whole number; such an event is taken for garbage.
+constexpr double MaxEventSeq = 9007199254740991.0;
 
 const TCHAR* const Groups[] = {TEXT("players"), TEXT("enemies"), TEXT("objects"), TEXT("summons")};
 
@@ -110,12 +114,36 @@ FString ProbeVariant(const FJsonObject& Event, const TArray<FSkarvelProjectilePa
 	}
 	return Variant;
 }
+// The actors a snapshot listed, sorted once: a pointer compares faster than a
+// key ignoring case, and when every actor was listed nothing is looked up.
+class FSeenActors
+{
+public:
+	void Reserve(int32 Count) { Actors.reserve(size_t(Count)); }
+	void Add(const UObject* Actor) { Actors.push_back(Actor); }
+	void Seal()
+	{
+		std::sort(Actors.begin(), Actors.end());
+		Actors.erase(std::unique(Actors.begin(), Actors.end()), Actors.end());
+	}
+	int32 Num() const { return int32(Actors.size()); }
+	bool Contains(const UObject* Actor) const { return std::binary_search(Actors.begin(), Actors.end(), Actor); }
+
+private:
+	std::vector<const UObject*> Actors;
+};
+
 // Whatever this snapshot did not list loses its actor.
 template <typename ActorType>
-void DestroyUnseen(TMap<FString, TObjectPtr<ActorType>>& Actors, const TSet<FString>& Seen)
+void DestroyUnseen(TMap<FString, TObjectPtr<ActorType>>& Actors, FSeenActors& Seen)
 {
+	Seen.Seal();
+	if (Seen.Num() == Actors.Num())
+	{
+		return;
+	}
 	Actors.RemoveAll([&Seen](const auto& Pair) {
-		if (Seen.Contains(Pair.Key))
+		if (Seen.Contains(Pair.Value.Get()))
 		{
 			return false;
 		}
@@ -177,7 +205,9 @@ void ASkarvelServerConnection::RefreshEntities()
 
 void ASkarvelServerConnection::RefreshEntityActors()
 {
-	TSet<FString> Seen;
+	FSeenActors Seen;
+	Seen.Reserve(Entities.Num() + 16);
+	FString Key;
 	for (const TCHAR* Group : Groups)
 	{
 		TArray<TSharedPtr<FJsonValue>> Entries;
@@ -196,7 +226,10 @@ void ASkarvelServerConnection::RefreshEntityActors()
 			{
 				continue;
 			}
-			const FString Key = FString(Group) + TEXT(":") + Id;
+			Key.Reset();
+			Key += Group;
+			Key += TEXT(':');
+			Key += Id;
 			TObjectPtr<ASkarvelEntityActor>* Actor = Entities.Find(Key);
 			if (!Actor || !IsValid(*Actor))
 			{
@@ -208,7 +241,7 @@ void ASkarvelServerConnection::RefreshEntityActors()
 				Spawned->SetOwner(this);
 				Actor = &Entities.Add(Key, Spawned);
 			}
-			Seen.Add(Key);
+			Seen.Add((*Actor).Get());
 			(*Actor)->UpdateState(Group, Entry, World);
 		}
 	}
@@ -217,7 +250,7 @@ void ASkarvelServerConnection::RefreshEntityActors()
 
 void ASkarvelServerConnection::RefreshLootActors()
 {
-	TSet<FString> Seen;
+	FSeenActors Seen;
 	TSharedPtr<FJsonObject> Self;
 	TArray<TSharedPtr<FJsonValue>> Pending;
 	if (State->TryGetObjectField(TEXT("self"), Self) && Self->TryGetArrayField(TEXT("pending_loot"), Pending))
@@ -252,7 +285,7 @@ void ASkarvelServerConnection::RefreshLootActors()
 				}
 				Actor = &LootDrops.Add(Uid, Spawned);
 			}
-			Seen.Add(Uid);
+			Seen.Add((*Actor).Get());
 			(*Actor)->UpdateDrop(Entry);
 		}
 	}
@@ -272,7 +305,7 @@ void ASkarvelServerConnection::PlayEvents()
 		double Seq = 0;
 		// Compared untruncated, so that 5.5 plays once and not in every snapshot.
 		if (!Event || !Event->HasTypedField<EJson::Number>(TEXT("seq")) || !Event->TryGetNumberField(TEXT("seq"), Seq)
-			|| !(Seq > LastExactEventSeq))
+			|| !(Seq > LastExactEventSeq) || !(Seq <= MaxEventSeq))
 		{
 			continue;
 		}

@@ -73,7 +73,8 @@ TEST_F(FEventPassTest, EventsPlayOnceInOrderAndOnlyAboveTheLastExactSeq)
 
 TEST_F(FEventPassTest, SeqZeroAndEventsWithoutNumberSeqNeverPlay)
 {
-	Refresh(StateWith(Damage(TEXT("0")) + TEXT(R"(, {"seq": "9", "kind": "damage", "enemy": "1", "from": [1, 0]}, 5, null)")));
+	Refresh(StateWith(Damage(TEXT("0")) + TEXT(R"(, {"seq": "9", "kind": "damage", "enemy": "1", "from": [1, 0]}, 5, null, )")
+		+ Damage(TEXT("1e300"))));
 	EXPECT_EQ(Log.Count(TEXT("SKARVEL_HIT_REACTION")), 0);
 	EXPECT_EQ(Connection->LastEventSeq, 0);
 }
