@@ -39,8 +39,10 @@ bool Fliege(FAutomationTestBase& Test, const FSkarvelProjectilePath& Pfad)
 	const USceneComponent* Kopf = Formen.IsEmpty() ? nullptr : Formen[0]->GetAttachParent();
 	Test.TestTrue(TEXT("Actor verschiebt Geschoss während des Flugs"),
 		Kopf && Kopf->GetComponentLocation().Equals((Pfad.From + Pfad.To) / 2, 0.01));
+	// The world frees a destroyed actor at the end of its frame.
+	const TWeakObjectPtr<ASkarvelProjectileActor> Lebt = Geschoss;
 	Welt.World->Tick(Pfad.Duration);
-	Test.TestTrue(TEXT("Abgeschlossener Effekt wird entfernt"), Geschoss->IsActorBeingDestroyed());
+	Test.TestFalse(TEXT("Abgeschlossener Effekt wird entfernt"), Lebt.IsValid());
 	return true;
 }
 } // namespace

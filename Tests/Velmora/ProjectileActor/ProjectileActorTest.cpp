@@ -172,6 +172,8 @@ TEST_F(ProjectileActorTest, AnArrowHasShaftHeadAndFletchingScaledBySize)
 TEST_F(ProjectileActorTest, AHeadVanishesOnArrivalAndTheActorEndsWithTheLongestPath)
 {
 	ASkarvelProjectileActor* Actor = Launch({Path(350, 0.25f), Path(910, 0.65f)});
+	// The world frees a destroyed actor at the end of its frame.
+	const TWeakObjectPtr<ASkarvelProjectileActor> Alive = Actor;
 	TArray<UStaticMeshComponent*> Shapes;
 	Actor->GetComponents(Shapes);
 	ASSERT_EQ(Shapes.Num(), 8);
@@ -180,19 +182,19 @@ TEST_F(ProjectileActorTest, AHeadVanishesOnArrivalAndTheActorEndsWithTheLongestP
 	EXPECT_FALSE(Shapes[0]->IsVisible());
 	EXPECT_TRUE(Shapes[4]->IsVisible());
 	EXPECT_TRUE(Shapes[0]->GetAttachParent()->GetComponentLocation().Equals(FVector(350, 0, 0), 1e-6)) << "not past its end";
-	EXPECT_FALSE(Actor->IsActorBeingDestroyed());
+	EXPECT_TRUE(Alive.IsValid());
 	World->Tick(0.3f);
-	EXPECT_FALSE(Actor->IsActorBeingDestroyed());
+	EXPECT_TRUE(Alive.IsValid());
 	World->Tick(0.1f);
-	EXPECT_TRUE(Actor->IsActorBeingDestroyed());
+	EXPECT_FALSE(Alive.IsValid());
 	EXPECT_EQ(FSkarvelKlangPlayer::GespielteKlaenge() - Before, 1) << "the impact, once";
 }
 
 TEST_F(ProjectileActorTest, WithoutPathsTheActorEndsOnItsFirstFrameInSilence)
 {
-	ASkarvelProjectileActor* Actor = Launch({});
+	const TWeakObjectPtr<ASkarvelProjectileActor> Actor = Launch({});
 	World->Tick(0.01f);
-	EXPECT_TRUE(Actor->IsActorBeingDestroyed());
+	EXPECT_FALSE(Actor.IsValid());
 	EXPECT_EQ(FSkarvelKlangPlayer::GespielteKlaenge(), 0);
 }
 

@@ -129,8 +129,9 @@ TEST_F(WorldMirrorTest, AnOpenedChestDropsLootThatFliesAndIsTakenIn)
 	Connection->Command(TEXT("interact"), Data);
 	TMap<FString, TObjectPtr<ASkarvelLootActor>>& Loot = FSkarvelServerConnectionTestAccess::LootDrops(*Connection);
 	ASSERT_TRUE(PumpUntil([&Loot] { return !Loot.IsEmpty(); }));
-	ASkarvelLootActor* Drop = Loot.begin()->Value;
+	const TWeakObjectPtr<ASkarvelLootActor> Drop = Loot.begin()->Value.Get();
 	EXPECT_TRUE(Drop->bBuilt);
 	EXPECT_TRUE(PumpUntil([&Loot] { return Loot.IsEmpty(); }, 10.0)) << "the server takes it into the inventory";
-	EXPECT_TRUE(Drop->IsActorBeingDestroyed());
+	PumpUntil([] { return true; });
+	EXPECT_FALSE(Drop.IsValid());
 }
