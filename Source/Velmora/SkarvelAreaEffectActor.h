@@ -1,7 +1,10 @@
 #pragma once
-// The ground areas of the snapshot state (hazards and traces). The connection
-// spawns one actor per area whenever the areas change; each actor removes
-// itself when its area's life is over and gets no updates in between.
+// The ground areas of the snapshot state (hazards and traces): a disc with a
+// ring of segments that widens and thickens as the area's life runs out, and
+// with the colour-blind pattern a flat ring and, for hazards, five spheres.
+// The connection spawns one actor per area whenever the areas change; each
+// actor removes itself when its area's life is over and gets no updates in
+// between.
 
 #include "CoreUObject/Object.h"
 #include "Engine/GameFramework/Actor.h"
@@ -34,6 +37,9 @@ public:
 	};
 
 	ASkarvelAreaEffectActor();
+	~ASkarvelAreaEffectActor() override;
+
+	void Tick(float DeltaSeconds) override;
 
 	// The object entries of the state's "hazards", then those of its "traces".
 	static TArray<TSharedPtr<FJsonObject>> Areas(const TSharedPtr<FJsonObject>& State);
@@ -41,8 +47,22 @@ public:
 	// position builds nothing and sets no life span.
 	void Initialize(const TSharedPtr<FJsonObject>& Area, float StartAge);
 
+	// Disc, ring segments and pattern bodies of all effects: 19 for a plain
+	// effect, 42 for a hazard and 37 for a trace with the pattern.
+	int32 KoerperAnzahl() const;
+	// How much of the first effect's life has passed, 0 to 1.
+	float AltersAnteil() const;
+	// The first outer-ring segment's horizontal distance from the anchor.
+	float RingGroesse() const;
+
 	TArray<FEffect> Effects;
 	float Age = 0.f;
 	float LifeEnd = 0.f;
 	float Opacity = 0.f;
+
+private:
+	void Build(FEffect& Effect, const FVector& World);
+	void BuildPattern(FEffect& Effect);
+	USceneComponent* AddScene(USceneComponent* Parent);
+	UStaticMeshComponent* AddMesh(USceneComponent* Parent, const TCHAR* Mesh, UMaterialInstanceDynamic* Material);
 };

@@ -193,7 +193,9 @@ void ASkarvelServerConnection::SampleFrameTime(float DeltaSeconds)
 	}
 }
 
-// New areas get a full new set of actors; the old ones end by their life span.
+// New areas get a new set of actors beside the old ones, which end by their
+// life span. The budget holds for every spawn, so a sync spawns what fits;
+// an area that built nothing goes at once instead of living with the world.
 void ASkarvelServerConnection::SyncAreaEffects()
 {
 	const TArray<TSharedPtr<FJsonObject>> Areas = ASkarvelAreaEffectActor::Areas(State);
@@ -208,17 +210,25 @@ void ASkarvelServerConnection::SyncAreaEffects()
 	{
 		Live += Effect.IsValid() ? Effect->Effects.Num() : 0;
 	}
-	if (Live >= MaxLiveAreaEffects)
-	{
-		return;
-	}
 	for (const TSharedPtr<FJsonObject>& Area : Areas)
 	{
-		if (ASkarvelAreaEffectActor* Effect = GetWorld()->SpawnActor<ASkarvelAreaEffectActor>())
+		if (Live >= MaxLiveAreaEffects)
 		{
-			Effect->Initialize(Area, 0.f);
-			AreaEffects.Add(Effect);
+			return;
 		}
+		ASkarvelAreaEffectActor* Effect = GetWorld()->SpawnActor<ASkarvelAreaEffectActor>();
+		if (!Effect)
+		{
+			continue;
+		}
+		Effect->Initialize(Area, 0.f);
+		if (Effect->Effects.IsEmpty())
+		{
+			Effect->Destroy();
+			continue;
+		}
+		Live += Effect->Effects.Num();
+		AreaEffects.Add(Effect);
 	}
 }
 

@@ -152,6 +152,9 @@ public:
 	TArray<TWeakObjectPtr<ASkarvelAreaEffectActor>> AreaEffects;
 	FString AreaEffectSignature;
 	int64 LastEventSeq = 0;
+	// The last played event seq as it came, so that 5.5 plays once and not in
+	// every snapshot; reset with LastEventSeq.
+	double LastExactEventSeq = 0;
 	FString AreaKey;
 
 private:
@@ -168,6 +171,17 @@ private:
 	void TakeSelf();
 	void ConnectionFailed();
 	void SocketClosed(int32 StatusCode);
+
+	// The reconciliation's passes and the handling of one new event.
+	void RefreshEntityActors();
+	void RefreshLootActors();
+	void PlayEvents();
+	void PlayEvent(const TSharedPtr<FJsonObject>& Event);
+	void OpenPanel(const FJsonObject& Event);
+	void StartPortalTransition(const FJsonObject& Event);
+	void LaunchProjectiles(const TSharedPtr<FJsonObject>& Event, const FString& Family);
+	void PlayAttack(const TSharedPtr<FJsonObject>& Event, const FString& Kind);
+	void PlayHit(const FJsonObject& Event, const FString& Enemy);
 
 	void ProbeGameplay();
 	void ProbeDungeon();

@@ -79,6 +79,7 @@ void ASkarvelServerConnection::Connect(const FString& Token)
 	// not leave it counted as under way, or no login could start again.
 	bConnecting = false;
 	LastEventSeq = 0;
+	LastExactEventSeq = 0;
 	CommandSeq = 0;
 	LastSeq = 0;
 	LastExactSeq = 0;
@@ -270,6 +271,7 @@ void ASkarvelServerConnection::TakeAreaKey()
 	}
 	AreaKey = Key;
 	LastEventSeq = 0;
+	LastExactEventSeq = 0;
 	PortalTransitionAt = -1;
 	LastPortalEventSeq = 0;
 	DestroyWorldActors();

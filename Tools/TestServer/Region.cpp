@@ -122,7 +122,7 @@ void BuildAsh(FRegion& Region)
 		Resident("npc2", "ranger", "Brannoc", {{-5, -1}, 1.5, -0.5, 1}),
 	};
 	Region.Summons = {{"1", "spirit_wolf", "npc1", "#80d6ef", {{0, 0}, 1, 1.2, 0}, {}, 0}};
-	Region.Hazards = {{{5, -5}, 2, 0, HazardSeconds}};
+	Region.Hazards = {{{5, -5}, 2, 0, HazardSeconds, ""}};
 }
 
 // Any other region: enemies on a ring that grows with the difficulty, a chest
@@ -222,8 +222,10 @@ void FRegion::ActResident(FHero& Resident, double Now)
 		Resident.NextActionAt = Now + 3;
 		Events.Add(Now,
 			{{"kind", "cast"}, {"player", Resident.Id}, {"skill", "frost"}, {"pos", PointJson(Resident.Pos)},
-				{"spell", {{"projectile", false}, {"skill", "frost"}, {"color", "#8fd3ff"}, {"radius", 1.5}}}});
-		Traces.push_back({Resident.Pos, 1.5, Now, Now + 2});
+				{"spell",
+					{{"projectile", false}, {"skill", "frost"}, {"color", "#8fd3ff"}, {"radius", 1.5},
+						{"chain", FJson::array({"frost"})}}}});
+		Traces.push_back({Resident.Pos, 1.5, Now, Now + 2, "frost"});
 		return;
 	}
 	Resident.NextActionAt = Now + 4;

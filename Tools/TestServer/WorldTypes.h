@@ -156,10 +156,12 @@ struct FSummon
 };
 
 // A hazard or a trace on the ground while Time lies in [StartsAt, EndsAt).
+// Traces carry the kind of what left them ("fire", "frost", "poison").
 struct FAreaEffect
 {
 	FPoint Pos;
 	double Radius = 1;
 	double StartsAt = 0;
 	double EndsAt = 0;
+	std::string Kind;
 };

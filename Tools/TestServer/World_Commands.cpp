@@ -107,7 +107,8 @@ void FWorld::Component(FRegion& Region, FHero& Hero, const FJson& Data)
 		std::erase_if(Region.Summons, [&](const FSummon& Summon) { return Summon.Id == SummonId; });
 		Region.Summons.push_back(
 			{SummonId, "spirit_wolf", Hero.Id, "#80d6ef", {{0, 0}, 1, 1.2, 0}, Hero.Pos, Now + SummonSeconds});
-		Region.Events.Add(Now, {{"kind", "summon"}, {"player", Hero.Id}, {"skill", "summon"}, {"pos", PointJson(Point)}});
+		Region.Events.Add(Now,
+			{{"kind", "summon"}, {"player", Hero.Id}, {"actor", "s" + SummonId}, {"skill", "summon"}, {"pos", PointJson(Point)}});
 		return;
 	}
 	Region.Events.Add(Now,

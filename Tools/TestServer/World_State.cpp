@@ -44,16 +44,24 @@ FJson LootJson(const FPendingLoot& Loot)
 		{"from", PointJson(Loot.From)}, {"pos", PointJson(Loot.To)}, {"flight", Loot.Flight}, {"remaining", Loot.Remaining}};
 }
 
+// "life" is what remains and runs down with every snapshot; a trace also
+// names its kind and its full life.
 FJson EffectsJson(const std::vector<FAreaEffect>& Effects, double Now)
 {
 	FJson List = FJson::array();
 	for (const FAreaEffect& Effect : Effects)
 	{
-		if (Now >= Effect.StartsAt && Now < Effect.EndsAt)
+		if (Now < Effect.StartsAt || Now >= Effect.EndsAt)
 		{
-			List.push_back(
-				{{"pos", PointJson(Effect.Pos)}, {"radius", Effect.Radius}, {"life", Effect.EndsAt - Effect.StartsAt}});
+			continue;
 		}
+		FJson Entry = {{"pos", PointJson(Effect.Pos)}, {"radius", Effect.Radius}, {"life", Effect.EndsAt - Now}};
+		if (!Effect.Kind.empty())
+		{
+			Entry["kind"] = Effect.Kind;
+			Entry["total"] = Effect.EndsAt - Effect.StartsAt;
+		}
+		List.push_back(std::move(Entry));
 	}
 	return List;
 }

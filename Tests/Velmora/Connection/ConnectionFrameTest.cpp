@@ -223,7 +223,7 @@ TEST_F(FConnectionTest, SeventeenLiveEffectsSpawnNothingButTakeTheSignature)
 	EXPECT_EQ(CountAreaEffectActors(World), 2);
 }
 
-TEST_F(FConnectionTest, AreasWithoutUsablePositionDoNotCountTowardsTheLimit)
+TEST_F(FConnectionTest, AreasWithoutUsablePositionLeaveNoActorBehind)
 {
 	ASkarvelServerConnection* Connection = Spawn();
 	FString Unusable = TEXT("{\"hazards\": [");
@@ -233,11 +233,49 @@ TEST_F(FConnectionTest, AreasWithoutUsablePositionDoNotCountTowardsTheLimit)
 	}
 	Connection->State = Parse(Unusable + TEXT("]}"));
 	Frame();
-	ASSERT_EQ(CountAreaEffectActors(World), 17);
+	EXPECT_EQ(CountAreaEffectActors(World), 0) << "destroyed at once, not left for the world's end";
+	EXPECT_TRUE(Connection->AreaEffects.IsEmpty());
 
 	Connection->State = Parse(Hazards(1, 6));
 	Frame();
-	EXPECT_EQ(CountAreaEffectActors(World), 18);
+	EXPECT_EQ(CountAreaEffectActors(World), 1);
+}
+
+TEST_F(FConnectionTest, TheBudgetOfSeventeenHoldsForEverySpawn)
+{
+	ASkarvelServerConnection* Connection = Spawn();
+	Connection->State = Parse(Hazards(20, 6));
+	Frame();
+	EXPECT_EQ(CountAreaEffectActors(World), 17) << "one sync spawns only what fits";
+
+	for (int32 Index = 0; Index < 8; ++Index)
+	{
+		Frame(1.f);
+	}
+	ASSERT_EQ(CountAreaEffectActors(World), 0);
+	Connection->State = Parse(Hazards(15, 6));
+	Frame();
+	Connection->State = Parse(Hazards(5, 5));
+	Frame();
+	EXPECT_EQ(CountAreaEffectActors(World), 17) << "15 live leave room for 2 of 5";
+}
+
+TEST_F(FConnectionTest, ThousandsOfHazardsNeverExceedSeventeenEffects)
+{
+	ASkarvelServerConnection* Connection = Spawn();
+	for (int32 Snapshot = 0; Snapshot < 12; ++Snapshot)
+	{
+		Connection->State = Parse(Hazards(1000, 1 + Snapshot % 3));
+		Frame(0.5f);
+		int32 Live = 0;
+		for (AActor* Actor : World->GetActors())
+		{
+			const ASkarvelAreaEffectActor* Effect = Cast<ASkarvelAreaEffectActor>(Actor);
+			Live += Effect && !Effect->IsActorBeingDestroyed() ? Effect->Effects.Num() : 0;
+		}
+		EXPECT_LE(Live, 17) << "snapshot " << Snapshot;
+		EXPECT_LE(CountAreaEffectActors(World), 17);
+	}
 }
 
 TEST_F(FConnectionTest, SilentConnectionIsLabelledAfterFourSeconds)

@@ -208,14 +208,19 @@ TEST_F(FProtocolSnapshotTest, AnotherWorldRegionOrRunResetsTheMirroredWorldButLe
 		Connection->PortalTransitionAt = 3;
 		Connection->LastPortalEventSeq = 4;
 
-		Snapshot(std::to_string(++Seq), S.State);
+		// Listed, so that the reconciliation keeps them unless the area changed.
+		FJson State = FJson::parse(S.State);
+		State["enemies"] = FJson::array({{{"id", 17}, {"pos", {0, 0}}}});
+		State["self"]["pending_loot"] = FJson::array({{{"item", {{"uid", "uid-1"}}}, {"from", {0, 0}}, {"remaining", 3}}});
+		Snapshot(std::to_string(++Seq), State.dump());
 		EXPECT_EQ(Connection->LastSeq, Seq);
 		EXPECT_TEXT_EQ(Connection->AreaKey, FString(S.AreaKey));
 		EXPECT_EQ(IsValid(Enemy), !S.bReset);
 		EXPECT_EQ(IsValid(Loot), !S.bReset);
 		EXPECT_EQ(IsValid(Projectile), !S.bReset);
-		EXPECT_EQ(FSkarvelServerConnectionTestAccess::Entities(*Connection).IsEmpty(), S.bReset);
-		EXPECT_EQ(FSkarvelServerConnectionTestAccess::LootDrops(*Connection).IsEmpty(), S.bReset);
+		// After a reset the new state is spawned afresh.
+		EXPECT_EQ(FSkarvelServerConnectionTestAccess::Entities(*Connection).FindRef(TEXT("enemies:17")) == Enemy, !S.bReset);
+		EXPECT_EQ(FSkarvelServerConnectionTestAccess::LootDrops(*Connection).FindRef(TEXT("uid-1")) == Loot, !S.bReset);
 		EXPECT_EQ(Connection->Projectiles.IsEmpty(), S.bReset);
 		EXPECT_EQ(Connection->LastEventSeq, S.bReset ? 0 : 9);
 		EXPECT_EQ(Connection->PortalTransitionAt, S.bReset ? -1.0 : 3.0);
