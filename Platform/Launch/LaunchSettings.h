@@ -15,6 +15,8 @@
 //   -VelmoraDrawLog=FILE  writes the canvas items and the widget draw list
 //                         of every N-th frame to FILE (Launch/DrawLog.h)
 //   -VelmoraDrawLogEvery=N  that N (60)
+//   -VelmoraScreenshot=FILE  a windowed run writes frame N as a PNG file
+//   -VelmoraScreenshotFrame=N  that N, counted from 0 (0)
 // A value that does not read is ignored with a warning.
 
 #include "Core/Math/IntPoint.h"
@@ -33,6 +35,8 @@ struct FLaunchSettings
 	bool bVerbose = false;
 	FString DrawLogPath;
 	int32 DrawLogEvery = 60;
+	FString ScreenshotPath;
+	int32 ScreenshotFrame = 0;
 
 	static FLaunchSettings FromCommandLine(const TCHAR* CommandLine);
 	bool HasLimit() const { return MaxFrames > 0 || MaxSeconds > 0; }
