@@ -1,0 +1,92 @@
+#include "Render/SdlPresenter.h"
+
+#include "Engine/Components/StaticMeshComponent.h"
+#include "Engine/GameViewportClient.h"
+#include "Render/PngFile.h"
+#include "RenderTestWorld.h"
+#include "Slate/Application/SlateApplication.h"
+#include "TempFolder.h"
+#include "XvfbDisplay.h"
+
+#include <cstdlib>
+
+namespace
+{
+struct FPixel
+{
+	int R, G, B;
+};
+
+FPixel PixelAt(const FPngImage& Image, int32 X, int32 Y)
+{
+	const uint8* P = Image.Pixels.GetData() + (size_t(Y) * Image.Width + X) * 4;
+	return {P[0], P[1], P[2]};
+}
+
+// A red cube before the camera, a green canvas tile in the top-left corner,
+// the sky elsewhere: the screenshot shows all three where they belong.
+class SdlPresenterTest : public FRenderWorldTest
+{
+protected:
+	FXvfbDisplay Display;
+	FTempFolder Folder;
+
+	void SetUp() override
+	{
+		if (Display.Name().empty()) GTEST_SKIP() << "no X server for the window: " << Display.Failure();
+		setenv("DISPLAY", Display.Name().c_str(), 1);
+		setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+		FRenderWorldTest::SetUp();
+	}
+	void TearDown() override
+	{
+		if (World) FRenderWorldTest::TearDown();
+		FSlateApplication::Shutdown();
+	}
+};
+
+TEST_F(SdlPresenterTest, ScreenshotShowsTheWorldUnderTheCanvas)
+{
+	auto* Cube = Add<UStaticMeshComponent>();
+	Cube->SetStaticMesh(Shape(TEXT("Cube")));
+	Cube->SetMaterial(0, Colored(FLinearColor(1.f, 0.f, 0.f, 1.f)));
+	UGameViewportClient* Viewport = NewObject<UGameViewportClient>(World);
+	Viewport->SetViewportSize(FIntPoint(320, 240));
+	FSceneView View;
+	View.ViewLocation = FVector(-300, 0, 0);
+	View.FOV = 90;
+	View.ViewSize = FVector2D(320, 240);
+	Viewport->GetCanvas()->BeginFrame(320, 240, View);
+	Viewport->GetCanvas()->DrawTile(FLinearColor(0.f, 1.f, 0.f, 1.f), 0, 0, 40, 30);
+
+	FSdlPresenterSettings Settings;
+	Settings.Size = FIntPoint(320, 240);
+	Settings.ScreenshotPath = FString(Folder.Path() + "/frame.png");
+	Settings.ScreenshotFrame = 1;
+	TUniquePtr<FSdlPresenter> Presenter = FSdlPresenter::Create(Settings);
+	ASSERT_TRUE(Presenter);
+	Presenter->PumpEvents();
+	Presenter->Present(*Viewport);
+	FPngImage Image;
+	EXPECT_FALSE(FPngFile::Read(Settings.ScreenshotPath, Image)) << "frame 0 is not the one asked for";
+	Presenter->Present(*Viewport);
+	EXPECT_EQ(Presenter->GetLastFrameStats().WorldDrawCalls, 1);
+	EXPECT_EQ(Presenter->GetLastFrameStats().OverlayDrawCalls, 1);
+	ASSERT_TRUE(FPngFile::Read(Settings.ScreenshotPath, Image));
+	ASSERT_EQ(Image.Width, 320);
+	ASSERT_EQ(Image.Height, 240);
+
+	const FPixel Centre = PixelAt(Image, 160, 120);
+	EXPECT_GT(Centre.R, 100);
+	EXPECT_LT(Centre.G, 20);
+	EXPECT_LT(Centre.B, 20);
+	const FPixel Tile = PixelAt(Image, 10, 10);
+	EXPECT_EQ(Tile.R, 0);
+	EXPECT_EQ(Tile.G, 255);
+	EXPECT_EQ(Tile.B, 0);
+	const FPixel Sky = PixelAt(Image, 310, 230);
+	EXPECT_NEAR(Sky.R, 140, 2);
+	EXPECT_NEAR(Sky.G, 168, 2);
+	EXPECT_NEAR(Sky.B, 199, 2);
+}
+} // namespace
