@@ -52,8 +52,9 @@ FXvfbDisplay::FXvfbDisplay(int Width, int Height)
 	posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
 	posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
 	posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-	posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 3);
+	// The read end goes first: it may be descriptor 3 itself.
 	posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+	posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 3);
 	const int Spawned = posix_spawnp(&Server, "Xvfb", &Actions, nullptr, Argv.data(), environ);
 	posix_spawn_file_actions_destroy(&Actions);
 	close(Pipe[1]);
