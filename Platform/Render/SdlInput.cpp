@@ -105,6 +105,7 @@ void FSdlInput::Handle(const SDL_Event& Event, int32 WindowHeight)
 		break;
 	}
 	case SDL_CONTROLLERAXISMOTION: HandleControllerAxis(Event.caxis); break;
+	case SDL_TEXTINPUT: HandleText(Event.text.text); break;
 	default: break;
 	}
 }
@@ -121,6 +122,13 @@ void FSdlInput::HandleWindow(const SDL_WindowEvent& Event)
 	{
 		FPlatformMisc::RequestExit(false);
 	}
+}
+
+void FSdlInput::HandleText(const char* Utf8) const
+{
+	FString Text;
+	if (!CharacterSink || !FString::FromUtf8(Utf8, Text)) return;
+	for (int32 Index = 0; Index < Text.Len(); ++Index) CharacterSink(Text[Index]);
 }
 
 void FSdlInput::HandleMouseButton(const SDL_MouseButtonEvent& Event, int32 WindowHeight)

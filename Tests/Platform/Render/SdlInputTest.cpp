@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace
 {
 class SdlInputTest : public ::testing::Test
@@ -131,5 +133,25 @@ TEST_F(SdlInputTest, AnalogTriggersAreButtonsPastHalfWay)
 	ASSERT_EQ(Kinds.Num(), 2);
 	EXPECT_TRUE(Kinds[0].Equals(TEXT("down Gamepad_RightTrigger")));
 	EXPECT_TRUE(Kinds[1].Equals(TEXT("up Gamepad_RightTrigger")));
+}
+} // namespace
+
+namespace
+{
+TEST_F(SdlInputTest, TypedTextReachesTheCharacterSinkAsUtf16)
+{
+	TArray<TCHAR> Typed;
+	Input.SetCharacterSink([&Typed](TCHAR Character) { Typed.Add(Character); });
+	SDL_Event Text{};
+	Text.type = SDL_TEXTINPUT;
+	std::snprintf(Text.text.text, sizeof(Text.text.text), "%s", "Ä\xF0\x9F\x98\x80");
+	Send(Text);
+	std::snprintf(Text.text.text, sizeof(Text.text.text), "%s", "\xFF");
+	Send(Text);
+
+	ASSERT_EQ(Typed.Num(), 3);
+	EXPECT_EQ(Typed[0], TCHAR(0x00C4));
+	EXPECT_EQ(Typed[1], TCHAR(0xD83D));
+	EXPECT_EQ(Typed[2], TCHAR(0xDE00));
 }
 } // namespace
