@@ -5,6 +5,7 @@
 #include "Render/PngFile.h"
 #include "RenderTestWorld.h"
 #include "Slate/Application/SlateApplication.h"
+#include "Slate/Widgets/TextBlock.h"
 #include "TempFolder.h"
 #include "XvfbDisplay.h"
 
@@ -23,8 +24,9 @@ FPixel PixelAt(const FPngImage& Image, int32 X, int32 Y)
 	return {P[0], P[1], P[2]};
 }
 
-// A red cube before the camera, a green canvas tile in the top-left corner,
-// the sky elsewhere: the screenshot shows all three where they belong.
+// A red cube before the camera, a green canvas tile at the left, a white
+// widget text in the top-left corner, the sky elsewhere: the screenshot
+// shows each where it belongs.
 class SdlPresenterTest : public FRenderWorldTest
 {
 protected:
@@ -57,7 +59,11 @@ TEST_F(SdlPresenterTest, ScreenshotShowsTheWorldUnderTheCanvas)
 	View.FOV = 90;
 	View.ViewSize = FVector2D(320, 240);
 	Viewport->GetCanvas()->BeginFrame(320, 240, View);
-	Viewport->GetCanvas()->DrawTile(FLinearColor(0.f, 1.f, 0.f, 1.f), 0, 0, 40, 30);
+	Viewport->GetCanvas()->DrawTile(FLinearColor(0.f, 1.f, 0.f, 1.f), 0, 200, 40, 30);
+	Viewport->AddViewportWidgetContent(
+		SNew(STextBlock).Text(FString(TEXT("WWWW"))).Font(FSlateFontInfo(TEXT("Bold"), 30)).ColorAndOpacity(FLinearColor::White));
+	FSlateApplication::Get().Tick(0.f);
+	ASSERT_FALSE(FSlateApplication::Get().GetDrawElements().GetElements().IsEmpty());
 
 	FSdlPresenterSettings Settings;
 	Settings.Size = FIntPoint(320, 240);
@@ -71,7 +77,7 @@ TEST_F(SdlPresenterTest, ScreenshotShowsTheWorldUnderTheCanvas)
 	EXPECT_FALSE(FPngFile::Read(Settings.ScreenshotPath, Image)) << "frame 0 is not the one asked for";
 	Presenter->Present(*Viewport);
 	EXPECT_EQ(Presenter->GetLastFrameStats().WorldDrawCalls, 1);
-	EXPECT_EQ(Presenter->GetLastFrameStats().OverlayDrawCalls, 1);
+	EXPECT_EQ(Presenter->GetLastFrameStats().OverlayDrawCalls, 2) << "the canvas tile, then the glyphs";
 	ASSERT_TRUE(FPngFile::Read(Settings.ScreenshotPath, Image));
 	ASSERT_EQ(Image.Width, 320);
 	ASSERT_EQ(Image.Height, 240);
@@ -80,10 +86,20 @@ TEST_F(SdlPresenterTest, ScreenshotShowsTheWorldUnderTheCanvas)
 	EXPECT_GT(Centre.R, 100);
 	EXPECT_LT(Centre.G, 20);
 	EXPECT_LT(Centre.B, 20);
-	const FPixel Tile = PixelAt(Image, 10, 10);
+	const FPixel Tile = PixelAt(Image, 10, 210);
 	EXPECT_EQ(Tile.R, 0);
 	EXPECT_EQ(Tile.G, 255);
 	EXPECT_EQ(Tile.B, 0);
+	int32 WhitePixels = 0;
+	for (int32 Y = 0; Y < 50; ++Y)
+	{
+		for (int32 X = 0; X < 160; ++X)
+		{
+			const FPixel Pixel = PixelAt(Image, X, Y);
+			WhitePixels += Pixel.R > 220 && Pixel.G > 220 && Pixel.B > 220;
+		}
+	}
+	EXPECT_GT(WhitePixels, 300) << "the glyphs of the text";
 	const FPixel Sky = PixelAt(Image, 310, 230);
 	EXPECT_NEAR(Sky.R, 140, 2);
 	EXPECT_NEAR(Sky.G, 168, 2);
