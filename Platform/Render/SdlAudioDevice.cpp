@@ -1,6 +1,7 @@
 #include "Render/SdlAudioDevice.h"
 
 #include "Core/Log.h"
+#include "Render/DriverAllocations.h"
 
 #include <SDL.h>
 
@@ -26,6 +27,7 @@ SDL_AudioDeviceID OpenDevice()
 
 TUniquePtr<FSdlAudioDevice> FSdlAudioDevice::Create()
 {
+	const FDriverAllocations DriverAllocations;
 	SDL_AudioDeviceID Device = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? OpenDevice() : 0;
 	if (Device == 0)
 	{

@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Engine/GameViewportClient.h"
 #include "Native/HeadlessNative.h"
+#include "Render/DriverAllocations.h"
 #include "Render/OverlayRenderer.h"
 #include "Render/PngFile.h"
 #include "Render/RenderScene.h"
@@ -48,6 +49,7 @@ void RegisterNativeWindow(SDL_Window* Window)
 
 TUniquePtr<FSdlPresenter> FSdlPresenter::Create(const FSdlPresenterSettings& Settings)
 {
+	const FDriverAllocations DriverAllocations;
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Refuse(TEXT("no_display"), FString(SDL_GetError()));
 	SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -95,6 +97,7 @@ FSdlPresenter::FSdlPresenter(const FSdlPresenterSettings& InSettings, SDL_Window
 
 FSdlPresenter::~FSdlPresenter()
 {
+	const FDriverAllocations DriverAllocations;
 	// GL objects go while their context is current.
 	WorldRenderer.reset();
 	OverlayRenderer.reset();
@@ -107,11 +110,13 @@ FSdlPresenter::~FSdlPresenter()
 
 void FSdlPresenter::PumpEvents()
 {
+	const FDriverAllocations DriverAllocations;
 	Input->Pump(Window);
 }
 
 void FSdlPresenter::Present(const UGameViewportClient& Viewport)
 {
+	const FDriverAllocations DriverAllocations;
 	const FIntPoint& Size = Viewport.GetViewportSizeXY();
 	const UCanvas& Canvas = *Viewport.GetCanvas();
 	FFrameStats Stats;

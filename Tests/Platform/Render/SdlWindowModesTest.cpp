@@ -1,5 +1,6 @@
 #include "Render/SdlWindowModes.h"
 
+#include "Render/DriverAllocations.h"
 #include "XvfbDisplay.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@ TEST(SdlWindowModes, ModesSizesAndTheWorkAreaOnAPrivateDisplay)
 	FXvfbDisplay Display(1024, 600);
 	if (Display.Name().empty()) GTEST_SKIP() << "no X server for the window: " << Display.Failure();
 	setenv("DISPLAY", Display.Name().c_str(), 1);
+	const FDriverAllocations DriverAllocations;
 	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 	SDL_Window* Window = SDL_CreateWindow("modes", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
 	ASSERT_NE(Window, nullptr);
