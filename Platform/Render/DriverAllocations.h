@@ -11,15 +11,13 @@
 struct FDriverAllocations
 {
 #if defined(__SANITIZE_ADDRESS__)
-	FDriverAllocations()
-	{
-		__lsan_disable();
-	}
-	~FDriverAllocations()
-	{
-		__lsan_enable();
-	}
+	FDriverAllocations() { __lsan_disable(); }
+	~FDriverAllocations() { __lsan_enable(); }
+#else
+	FDriverAllocations() {}
+	// Not trivial, so a scope of it counts as used.
+	~FDriverAllocations() {}
+#endif
 	FDriverAllocations(const FDriverAllocations&) = delete;
 	FDriverAllocations& operator=(const FDriverAllocations&) = delete;
-#endif
 };
