@@ -11,8 +11,14 @@
 struct FDriverAllocations
 {
 #if defined(__SANITIZE_ADDRESS__)
-	FDriverAllocations() { __lsan_disable(); }
-	~FDriverAllocations() { __lsan_enable(); }
+	FDriverAllocations()
+	{
+		__lsan_disable();
+	}
+	~FDriverAllocations()
+	{
+		__lsan_enable();
+	}
 #else
 	FDriverAllocations() {}
 	// Not trivial, so a scope of it counts as used.
