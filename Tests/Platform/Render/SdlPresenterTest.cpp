@@ -1,5 +1,6 @@
 #include "Render/SdlPresenter.h"
 
+#include "Engine/Assets/Texture2D.h"
 #include "Engine/Components/StaticMeshComponent.h"
 #include "Engine/GameViewportClient.h"
 #include "Render/PngFile.h"
@@ -24,8 +25,9 @@ FPixel PixelAt(const FPngImage& Image, int32 X, int32 Y)
 	return {P[0], P[1], P[2]};
 }
 
-// A red cube before the camera, a green canvas tile at the left, a white
-// widget text in the top-left corner, the sky elsewhere: the screenshot
+// A red cube before the camera, a green canvas tile at the left, a blue
+// texture at the right, a white widget text in the top-left corner, the
+// sky elsewhere: the screenshot
 // shows each where it belongs.
 class SdlPresenterTest : public FRenderWorldTest
 {
@@ -60,6 +62,18 @@ TEST_F(SdlPresenterTest, ScreenshotShowsTheWorldUnderTheCanvas)
 	View.ViewSize = FVector2D(320, 240);
 	Viewport->GetCanvas()->BeginFrame(320, 240, View);
 	Viewport->GetCanvas()->DrawTile(FLinearColor(0.f, 1.f, 0.f, 1.f), 0, 200, 40, 30);
+	UTexture2D* Blue = UTexture2D::CreateTransient(2, 2);
+	ASSERT_NE(Blue, nullptr);
+	uint8* Pixels = static_cast<uint8*>(Blue->GetPlatformData()->Mips[0].BulkData.Lock(LOCK_READ_WRITE));
+	for (int32 Index = 0; Index < 4; ++Index)
+	{
+		const uint8 Bgra[4] = {255, 0, 0, 255};
+		std::copy_n(Bgra, 4, Pixels + Index * 4);
+	}
+	Blue->GetPlatformData()->Mips[0].BulkData.Unlock();
+	Blue->UpdateResource();
+	Viewport->GetCanvas()->DrawTexture(
+		Blue, FVector2D(280, 200), FVector2D(40, 40), FVector2D(0, 0), FVector2D(1, 1), FLinearColor::White, BLEND_Translucent);
 	Viewport->AddViewportWidgetContent(
 		SNew(STextBlock).Text(FString(TEXT("WWWW"))).Font(FSlateFontInfo(TEXT("Bold"), 30)).ColorAndOpacity(FLinearColor::White));
 	FSlateApplication::Get().Tick(0.f);
@@ -77,7 +91,7 @@ TEST_F(SdlPresenterTest, ScreenshotShowsTheWorldUnderTheCanvas)
 	EXPECT_FALSE(FPngFile::Read(Settings.ScreenshotPath, Image)) << "frame 0 is not the one asked for";
 	Presenter->Present(*Viewport);
 	EXPECT_EQ(Presenter->GetLastFrameStats().WorldDrawCalls, 1);
-	EXPECT_EQ(Presenter->GetLastFrameStats().OverlayDrawCalls, 2) << "the canvas tile, then the glyphs";
+	EXPECT_EQ(Presenter->GetLastFrameStats().OverlayDrawCalls, 3) << "the tile, the texture, the glyphs";
 	ASSERT_TRUE(FPngFile::Read(Settings.ScreenshotPath, Image));
 	ASSERT_EQ(Image.Width, 320);
 	ASSERT_EQ(Image.Height, 240);
@@ -90,6 +104,10 @@ TEST_F(SdlPresenterTest, ScreenshotShowsTheWorldUnderTheCanvas)
 	EXPECT_EQ(Tile.R, 0);
 	EXPECT_EQ(Tile.G, 255);
 	EXPECT_EQ(Tile.B, 0);
+	const FPixel Picture = PixelAt(Image, 300, 220);
+	EXPECT_EQ(Picture.R, 0);
+	EXPECT_EQ(Picture.G, 0);
+	EXPECT_EQ(Picture.B, 255);
 	int32 WhitePixels = 0;
 	for (int32 Y = 0; Y < 50; ++Y)
 	{
@@ -100,7 +118,7 @@ TEST_F(SdlPresenterTest, ScreenshotShowsTheWorldUnderTheCanvas)
 		}
 	}
 	EXPECT_GT(WhitePixels, 300) << "the glyphs of the text";
-	const FPixel Sky = PixelAt(Image, 310, 230);
+	const FPixel Sky = PixelAt(Image, 310, 120);
 	EXPECT_NEAR(Sky.R, 140, 2);
 	EXPECT_NEAR(Sky.G, 168, 2);
 	EXPECT_NEAR(Sky.B, 199, 2);
