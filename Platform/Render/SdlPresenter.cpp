@@ -8,8 +8,10 @@
 #include "Render/OverlayRenderer.h"
 #include "Render/PngFile.h"
 #include "Render/RenderScene.h"
+#include "Render/SdlCursor.h"
 #include "Render/SdlInput.h"
 #include "Render/WorldRenderer.h"
+#include "Slate/Application/HeadlessCursor.h"
 #include "Slate/Application/SlateApplication.h"
 
 #include <SDL.h>
@@ -93,6 +95,7 @@ FSdlPresenter::FSdlPresenter(const FSdlPresenterSettings& InSettings, SDL_Window
 	  Scene(MakeUnique<FRenderScene>())
 {
 	RegisterNativeWindow(Window);
+	FSlateApplication::Get().SetPlatformCursor(MakeShared<FSdlCursor>(Window));
 }
 
 FSdlPresenter::~FSdlPresenter()
@@ -103,6 +106,7 @@ FSdlPresenter::~FSdlPresenter()
 	OverlayRenderer.reset();
 	Input.reset();
 	FHeadlessNative::RemoveWindow(WindowNumber);
+	FSlateApplication::Get().SetPlatformCursor(MakeShared<FHeadlessCursor>());
 	SDL_GL_DeleteContext(Context);
 	SDL_DestroyWindow(Window);
 	SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);

@@ -5,10 +5,13 @@
 #include "Engine/GameViewportClient.h"
 #include "Render/PngFile.h"
 #include "RenderTestWorld.h"
+#include "Slate/Application/Cursor.h"
 #include "Slate/Application/SlateApplication.h"
 #include "Slate/Widgets/TextBlock.h"
 #include "TempFolder.h"
 #include "XvfbDisplay.h"
+
+#include <SDL.h>
 
 #include <cstdlib>
 
@@ -85,6 +88,11 @@ TEST_F(SdlPresenterTest, ScreenshotShowsTheWorldUnderTheCanvas)
 	Settings.ScreenshotFrame = 1;
 	TUniquePtr<FSdlPresenter> Presenter = FSdlPresenter::Create(Settings);
 	ASSERT_TRUE(Presenter);
+	// The window's cursor is the widget application's while the window lives.
+	FSlateApplication::Get().GetPlatformCursor()->Show(false);
+	EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+	FSlateApplication::Get().GetPlatformCursor()->Show(true);
+	EXPECT_TRUE(FSlateApplication::Get().GetPlatformCursor()->IsShown());
 	Presenter->PumpEvents();
 	Presenter->Present(*Viewport);
 	FPngImage Image;
