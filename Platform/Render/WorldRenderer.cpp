@@ -112,7 +112,6 @@ FWorldRenderer::FWorldRenderer()
 		glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
 		glEnableVertexAttribArray(1);
 		glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-		glVertexAttrib4f(2, 1, 1, 1, 1);
 		glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
 		BindInstanceAttributes();
 		Shape.NumVertices = Geometry.NumVertices();
@@ -269,6 +268,8 @@ void FWorldRenderer::DrawShapes(ERenderShape Shape, const TArray<FShapeInstance>
 	glBufferData(GL_ARRAY_BUFFER, InstanceScratch.Num() * sizeof(float), InstanceScratch.GetData(), GL_STREAM_DRAW);
 	const FShapeBuffers& Buffers = Shapes[int32(Shape)];
 	glBindVertexArray(Buffers.Array);
+	// Shapes have no vertex colours: the instance colour alone counts.
+	glVertexAttrib4f(2, 1, 1, 1, 1);
 	glDrawArraysInstanced(GL_TRIANGLES, 0, Buffers.NumVertices, Instances.Num());
 }
 
