@@ -133,6 +133,7 @@ void FSdlPresenter::Present(const UGameViewportClient& Viewport)
 	Stats.CpuMilliseconds += (FPlatformTime::Seconds() - Start) * 1000.0;
 	if (!Settings.ScreenshotPath.IsEmpty() && Frame == Settings.ScreenshotFrame) WriteScreenshot(Size);
 	SDL_GL_SwapWindow(Window);
+	UpdatePointerGrab(Viewport);
 	LastStats = Stats;
 	++Frame;
 }
@@ -148,6 +149,28 @@ FFrameStats FSdlPresenter::DrawWorld(const UWorld& World, const FSceneView& View
 	Stats.Instances = Scene->CountInstances();
 	Stats.CpuMilliseconds = (FPlatformTime::Seconds() - Start) * 1000.0;
 	return Stats;
+}
+
+bool FSdlPresenter::ShouldGrabPointer(EMouseLockMode Mode, bool bFullscreen, bool bButtonHeld)
+{
+	switch (Mode)
+	{
+	case EMouseLockMode::DoNotLock: return false;
+	case EMouseLockMode::LockOnCapture: return bButtonHeld;
+	case EMouseLockMode::LockAlways: return true;
+	case EMouseLockMode::LockInFullscreen: return bFullscreen;
+	}
+	return false;
+}
+
+void FSdlPresenter::UpdatePointerGrab(const UGameViewportClient& Viewport)
+{
+	const bool bFullscreen = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0;
+	const bool bButtonHeld = !FSlateApplication::Get().GetPressedMouseButtons().IsEmpty();
+	const bool bGrab = ShouldGrabPointer(Viewport.GetMouseLockMode(), bFullscreen, bButtonHeld);
+	if (bGrab == bGrabbed) return;
+	SDL_SetWindowGrab(Window, bGrab ? SDL_TRUE : SDL_FALSE);
+	bGrabbed = bGrab;
 }
 
 void FSdlPresenter::BeginFrame(const FIntPoint& Size) const

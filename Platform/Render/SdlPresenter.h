@@ -10,6 +10,7 @@
 #include "Core/Math/IntPoint.h"
 #include "Core/SharedPointer.h"
 #include "Core/String.h"
+#include "Engine/Input/InputMode.h"
 #include "Launch/Presenter.h"
 
 struct SDL_Window;
@@ -53,6 +54,10 @@ public:
 	FFrameStats DrawWorld(const UWorld& World, const FSceneView& View);
 	const FFrameStats& GetLastFrameStats() const { return LastStats; }
 
+	// Whether the window keeps the pointer inside it, as the viewport's mouse
+	// lock mode says: on capture means while a mouse button is held.
+	static bool ShouldGrabPointer(EMouseLockMode Mode, bool bFullscreen, bool bButtonHeld);
+
 private:
 	FSdlPresenter(const FSdlPresenterSettings& InSettings, SDL_Window* InWindow, void* InContext);
 
@@ -65,7 +70,9 @@ private:
 	TUniquePtr<FRenderScene> Scene;
 	int32 Frame = 0;
 	FFrameStats LastStats;
+	bool bGrabbed = false;
 
 	void BeginFrame(const FIntPoint& Size) const;
+	void UpdatePointerGrab(const UGameViewportClient& Viewport);
 	void WriteScreenshot(const FIntPoint& Size) const;
 };

@@ -132,3 +132,29 @@ TEST_F(SdlPresenterTest, ScreenshotShowsTheWorldUnderTheCanvas)
 	EXPECT_NEAR(Sky.B, 199, 2);
 }
 } // namespace
+
+namespace
+{
+TEST(SdlPresenter, GrabsThePointerAsTheMouseLockModeSays)
+{
+	const struct
+	{
+		EMouseLockMode Mode;
+		bool bFullscreen;
+		bool bButtonHeld;
+		bool bGrab;
+	} Cases[] = {
+		{EMouseLockMode::DoNotLock, true, true, false},
+		{EMouseLockMode::LockOnCapture, false, false, false},
+		{EMouseLockMode::LockOnCapture, false, true, true},
+		{EMouseLockMode::LockAlways, false, false, true},
+		{EMouseLockMode::LockInFullscreen, false, true, false},
+		{EMouseLockMode::LockInFullscreen, true, false, true},
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(FSdlPresenter::ShouldGrabPointer(Case.Mode, Case.bFullscreen, Case.bButtonHeld), Case.bGrab)
+			<< int(Case.Mode) << " " << Case.bFullscreen << " " << Case.bButtonHeld;
+	}
+}
+} // namespace
