@@ -14,6 +14,8 @@
 #include "Net/HttpModule.h"
 #include "Net/WebSocketsModule.h"
 #include "Launch/GameConfig.h"
+#include "Render/SdlAudioDevice.h"
+#include "Render/SdlPresenter.h"
 
 #ifndef VELMORA_PROJECT_DIR
 #error "VELMORA_PROJECT_DIR names the project folder; the build defines it"
@@ -36,14 +38,38 @@ bool HasDisplay()
 		|| !FPlatformMisc::GetEnvironmentVariable(TEXT("WAYLAND_DISPLAY")).IsEmpty();
 }
 
+// The window when asked for and possible; headless otherwise, with the reason logged.
 TUniquePtr<IPresenter> ChoosePresenter(const FLaunchSettings& Settings)
 {
-	if (Settings.bWindowed)
+	if (Settings.bWindowed && !HasDisplay())
 	{
-		const TCHAR* Reason = HasDisplay() ? TEXT("no_windowed_presenter") : TEXT("no_display");
-		UE_LOG(LogTemp, Warning, TEXT("VELMORA_WINDOWED_UNAVAILABLE reason=%s mode=headless"), Reason);
+		UE_LOG(LogTemp, Warning, TEXT("VELMORA_WINDOWED_UNAVAILABLE reason=no_display mode=headless"));
+	}
+	else if (Settings.bWindowed)
+	{
+		FSdlPresenterSettings Window;
+		Window.Size = Settings.ViewportSize;
+		Window.ScreenshotPath = Settings.ScreenshotPath;
+		Window.ScreenshotFrame = Settings.ScreenshotFrame;
+		if (TUniquePtr<FSdlPresenter> Presenter = FSdlPresenter::Create(Window)) return Presenter;
+	}
+	if (!Settings.ScreenshotPath.IsEmpty())
+	{
+		UE_LOG(LogTemp, Warning, TEXT("VELMORA_SCREENSHOT_UNAVAILABLE reason=headless path=%s"),
+			*SafeLogText(Settings.ScreenshotPath));
 	}
 	return MakeUnique<FNullPresenter>();
+}
+
+// Speakers with the window; the headless device otherwise and when no sound
+// device opens (it mixes just the same).
+TUniquePtr<IAudioDevice> ChooseAudioDevice(bool bWindowed)
+{
+	if (bWindowed)
+	{
+		if (TUniquePtr<FSdlAudioDevice> Speakers = FSdlAudioDevice::Create()) return Speakers;
+	}
+	return MakeUnique<FHeadlessAudioDevice>();
 }
 
 UClass* ConfiguredGameMode()
@@ -82,14 +108,16 @@ int32 VelmoraMain(int32 ArgC, char** ArgV)
 	ChooseFolders(Settings);
 	if (!StartPrimaryGameModule()) return 1;
 
+	TUniquePtr<IPresenter> Presenter = ChoosePresenter(Settings);
+	const bool bWindowed = dynamic_cast<FSdlPresenter*>(Presenter.Get()) != nullptr;
 	// Outlives the loop, so sounds still playing when the world ends stop on it.
-	FHeadlessAudioDevice Audio;
-	const FMainAudioDeviceScope AudioScope(Audio);
-	FEngineLoop Loop(Settings, ChoosePresenter(Settings));
+	const TUniquePtr<IAudioDevice> Audio = ChooseAudioDevice(bWindowed);
+	const FMainAudioDeviceScope AudioScope(*Audio);
+	FEngineLoop Loop(Settings, std::move(Presenter));
 	Loop.Init(ConfiguredGameMode());
-	UE_LOG(LogTemp, Display, TEXT("VELMORA_LOOP_STARTED target=%s viewport=%dx%d fixed_step=%g content=%s"),
+	UE_LOG(LogTemp, Display, TEXT("VELMORA_LOOP_STARTED target=%s viewport=%dx%d fixed_step=%g mode=%s content=%s"),
 		FModuleManager::Get().GetTargetName(), Settings.ViewportSize.X, Settings.ViewportSize.Y, Settings.FixedStep,
-		SafeLogText(FPaths::ProjectContentDir()));
+		bWindowed ? TEXT("windowed") : TEXT("headless"), SafeLogText(FPaths::ProjectContentDir()));
 	while (!Loop.ShouldExit()) Loop.Tick();
 	const int32 Frames = Loop.GetFrameCount();
 	const int32 Status = Loop.Exit();

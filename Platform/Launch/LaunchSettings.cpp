@@ -27,6 +27,20 @@ void ReadPositive(const TCHAR* CommandLine, const TCHAR* Key, T& Out)
 	Refuse(Key, Text);
 }
 
+// Frame numbers start at 0, so 0 reads too.
+void ReadFrameNumber(const TCHAR* CommandLine, const TCHAR* Key, int32& Out)
+{
+	FString Text;
+	if (!FParse::Value(CommandLine, Key, Text)) return;
+	int32 Value = 0;
+	if (LexTryParseString(Value, *Text) && Value >= 0)
+	{
+		Out = Value;
+		return;
+	}
+	Refuse(Key, Text);
+}
+
 void ReadViewport(const TCHAR* CommandLine, FIntPoint& Out)
 {
 	FString Text;
@@ -62,5 +76,7 @@ FLaunchSettings FLaunchSettings::FromCommandLine(const TCHAR* CommandLine)
 	FParse::Value(CommandLine, TEXT("VelmoraDrawLog="), Settings.DrawLogPath);
 	ReadPositive(CommandLine, TEXT("VelmoraDrawLogEvery="), Settings.DrawLogEvery);
 	FParse::Value(CommandLine, TEXT("VelmoraInput="), Settings.InputScriptPath);
+	FParse::Value(CommandLine, TEXT("VelmoraScreenshot="), Settings.ScreenshotPath);
+	ReadFrameNumber(CommandLine, TEXT("VelmoraScreenshotFrame="), Settings.ScreenshotFrame);
 	return Settings;
 }

@@ -17,6 +17,8 @@
 //   -VelmoraDrawLogEvery=N  that N (60)
 //   -VelmoraInput=FILE    replays the timed input events of FILE through the
 //                         widget application (Launch/ScriptedInput.h)
+//   -VelmoraScreenshot=FILE  a windowed run writes frame N as a PNG file
+//   -VelmoraScreenshotFrame=N  that N, counted from 0 (0)
 // A value that does not read is ignored with a warning.
 
 #include "Core/Math/IntPoint.h"
@@ -36,6 +38,8 @@ struct FLaunchSettings
 	FString DrawLogPath;
 	int32 DrawLogEvery = 60;
 	FString InputScriptPath;
+	FString ScreenshotPath;
+	int32 ScreenshotFrame = 0;
 
 	static FLaunchSettings FromCommandLine(const TCHAR* CommandLine);
 	bool HasLimit() const { return MaxFrames > 0 || MaxSeconds > 0; }

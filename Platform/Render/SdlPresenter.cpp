@@ -1,0 +1,212 @@
+#include "Render/SdlPresenter.h"
+
+#include "Core/HAL/PlatformTime.h"
+#include "Core/Log.h"
+#include "Engine/GameViewportClient.h"
+#include "Native/HeadlessNative.h"
+#include "Render/DriverAllocations.h"
+#include "Render/OverlayRenderer.h"
+#include "Render/PngFile.h"
+#include "Render/RenderScene.h"
+#include "Render/SdlCursor.h"
+#include "Render/SdlInput.h"
+#include "Render/WorldRenderer.h"
+#include "Slate/Application/HeadlessCursor.h"
+#include "Slate/Application/SlateApplication.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace
+{
+// The native layer's name for the one window.
+constexpr int64 WindowNumber = 1;
+
+// The sky behind the world, in the frame's sRGB.
+constexpr float SkyColor[3] = {0.55f, 0.66f, 0.78f};
+
+TUniquePtr<FSdlPresenter> Refuse(const TCHAR* Reason, const FString& Detail)
+{
+	UE_LOG(
+		LogTemp, Warning, TEXT("VELMORA_WINDOWED_UNAVAILABLE reason=%s detail=%s mode=headless"), Reason, *SafeLogText(Detail));
+	return nullptr;
+}
+
+// Tells the native layer where the window lies: its bottom-left corner in
+// native screen coordinates (y up from the main display's bottom).
+void RegisterNativeWindow(SDL_Window* Window)
+{
+	SDL_Rect Display{0, 0, 0, 0};
+	SDL_GetDisplayBounds(0, &Display);
+	int32 X = 0;
+	int32 Y = 0;
+	int32 Width = 0;
+	int32 Height = 0;
+	SDL_GetWindowPosition(Window, &X, &Y);
+	SDL_GetWindowSize(Window, &Width, &Height);
+	FHeadlessNative::SetMainDisplayHeight(Display.h > 0 ? Display.h : Height);
+	FHeadlessNative::AddWindow(WindowNumber, FVector2D(X, (Display.h > 0 ? Display.h : Height) - (Y + Height)));
+}
+} // namespace
+
+TUniquePtr<FSdlPresenter> FSdlPresenter::Create(const FSdlPresenterSettings& Settings)
+{
+	const FDriverAllocations DriverAllocations;
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Refuse(TEXT("no_display"), FString(SDL_GetError()));
+	SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+	const uint32 Flags = SDL_WINDOW_OPENGL | (Settings.bHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+	SDL_Window* Window = SDL_CreateWindow(
+		Settings.Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Settings.Size.X, Settings.Size.Y, Flags);
+	if (!Window)
+	{
+		const FString Error(SDL_GetError());
+		SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+		return Refuse(TEXT("no_window"), Error);
+	}
+	SDL_GLContext Context = SDL_GL_CreateContext(Window);
+	if (!Context || epoxy_gl_version() < 33)
+	{
+		const FString Error = Context ? FString::Printf(TEXT("gl_version=%d"), epoxy_gl_version()) : FString(SDL_GetError());
+		if (Context) SDL_GL_DeleteContext(Context);
+		SDL_DestroyWindow(Window);
+		SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+		return Refuse(TEXT("no_gl_context"), Error);
+	}
+	SDL_GL_SetSwapInterval(0);
+	TUniquePtr<FSdlPresenter> Presenter(new FSdlPresenter(Settings, Window, Context));
+	if (!Presenter->WorldRenderer->IsValid() || !Presenter->OverlayRenderer->IsValid())
+	{
+		return Refuse(TEXT("no_shaders"), FString());
+	}
+	const char* Renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+	UE_LOG(LogTemp, Display, TEXT("VELMORA_WINDOW_OPENED size=%dx%d gl=%d renderer=%s"), Settings.Size.X, Settings.Size.Y,
+		epoxy_gl_version(), *SafeLogText(FString(Renderer ? Renderer : "")));
+	return Presenter;
+}
+
+FSdlPresenter::FSdlPresenter(const FSdlPresenterSettings& InSettings, SDL_Window* InWindow, void* InContext)
+	: Settings(InSettings), Window(InWindow), Context(InContext), Input(MakeUnique<FSdlInput>(WindowNumber)),
+	  WorldRenderer(MakeUnique<FWorldRenderer>()), OverlayRenderer(MakeUnique<FOverlayRenderer>()),
+	  Scene(MakeUnique<FRenderScene>())
+{
+	RegisterNativeWindow(Window);
+	FSlateApplication::Get().SetPlatformCursor(MakeShared<FSdlCursor>(Window));
+}
+
+FSdlPresenter::~FSdlPresenter()
+{
+	const FDriverAllocations DriverAllocations;
+	// GL objects go while their context is current.
+	WorldRenderer.reset();
+	OverlayRenderer.reset();
+	Input.reset();
+	FHeadlessNative::RemoveWindow(WindowNumber);
+	FSlateApplication::Get().SetPlatformCursor(MakeShared<FHeadlessCursor>());
+	SDL_GL_DeleteContext(Context);
+	SDL_DestroyWindow(Window);
+	SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+void FSdlPresenter::PumpEvents()
+{
+	const FDriverAllocations DriverAllocations;
+	Input->Pump(Window);
+}
+
+void FSdlPresenter::Present(const UGameViewportClient& Viewport)
+{
+	const FDriverAllocations DriverAllocations;
+	const FIntPoint& Size = Viewport.GetViewportSizeXY();
+	const UCanvas& Canvas = *Viewport.GetCanvas();
+	FFrameStats Stats;
+	if (const UWorld* World = Viewport.GetWorld())
+		Stats = DrawWorld(*World, Canvas.GetView());
+	else
+		BeginFrame(Size);
+	const double Start = FPlatformTime::Seconds();
+	Stats.OverlayDrawCalls = OverlayRenderer->Draw(Canvas, FSlateApplication::Get().GetDrawElements(), FVector2D(Size.X, Size.Y));
+	Stats.CpuMilliseconds += (FPlatformTime::Seconds() - Start) * 1000.0;
+	if (!Settings.ScreenshotPath.IsEmpty() && Frame == Settings.ScreenshotFrame) WriteScreenshot(Size);
+	SDL_GL_SwapWindow(Window);
+	UpdatePointerGrab(Viewport);
+	LastStats = Stats;
+	++Frame;
+}
+
+FFrameStats FSdlPresenter::DrawWorld(const UWorld& World, const FSceneView& View)
+{
+	const double Start = FPlatformTime::Seconds();
+	const FIntPoint Size(int32(View.ViewSize.X), int32(View.ViewSize.Y));
+	BeginFrame(Size.X > 0 && Size.Y > 0 ? Size : Settings.Size);
+	Scene->Gather(World, View.ViewLocation);
+	FFrameStats Stats;
+	Stats.WorldDrawCalls = WorldRenderer->Draw(*Scene, View);
+	Stats.Instances = Scene->CountInstances();
+	Stats.CpuMilliseconds = (FPlatformTime::Seconds() - Start) * 1000.0;
+	return Stats;
+}
+
+bool FSdlPresenter::ShouldGrabPointer(EMouseLockMode Mode, bool bFullscreen, bool bButtonHeld)
+{
+	switch (Mode)
+	{
+	case EMouseLockMode::DoNotLock: return false;
+	case EMouseLockMode::LockOnCapture: return bButtonHeld;
+	case EMouseLockMode::LockAlways: return true;
+	case EMouseLockMode::LockInFullscreen: return bFullscreen;
+	}
+	return false;
+}
+
+void FSdlPresenter::UpdatePointerGrab(const UGameViewportClient& Viewport)
+{
+	const bool bFullscreen = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0;
+	const bool bButtonHeld = !FSlateApplication::Get().GetPressedMouseButtons().IsEmpty();
+	const bool bGrab = ShouldGrabPointer(Viewport.GetMouseLockMode(), bFullscreen, bButtonHeld);
+	if (bGrab == bGrabbed) return;
+	SDL_SetWindowGrab(Window, bGrab ? SDL_TRUE : SDL_FALSE);
+	bGrabbed = bGrab;
+}
+
+void FSdlPresenter::BeginFrame(const FIntPoint& Size) const
+{
+	SDL_GL_MakeCurrent(Window, Context);
+	glViewport(0, 0, Size.X, Size.Y);
+	glDisable(GL_SCISSOR_TEST);
+	glClearColor(SkyColor[0], SkyColor[1], SkyColor[2], 1.f);
+	glDepthMask(GL_TRUE);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// OpenGL's rows start at the bottom; the file's at the top.
+void FSdlPresenter::WriteScreenshot(const FIntPoint& Size) const
+{
+	FPngImage Image;
+	Image.Width = Size.X;
+	Image.Height = Size.Y;
+	TArray<uint8> Bottomup;
+	Bottomup.SetNum(Size.X * Size.Y * 4);
+	glPixelStorei(GL_PACK_ALIGNMENT, 4);
+	glReadPixels(0, 0, Size.X, Size.Y, GL_RGBA, GL_UNSIGNED_BYTE, Bottomup.GetData());
+	Image.Pixels.SetNum(Bottomup.Num());
+	const int32 Stride = Size.X * 4;
+	for (int32 Row = 0; Row < Size.Y; ++Row)
+	{
+		std::copy_n(
+			Bottomup.GetData() + size_t(Size.Y - 1 - Row) * Stride, Stride, Image.Pixels.GetData() + size_t(Row) * Stride);
+	}
+	// The frame is opaque, whatever the blending left in alpha.
+	for (int32 Index = 3; Index < Image.Pixels.Num(); Index += 4) Image.Pixels[Index] = 255;
+	if (FPngFile::Write(Settings.ScreenshotPath, Image))
+	{
+		UE_LOG(LogTemp, Display, TEXT("VELMORA_SCREENSHOT_WRITTEN frame=%d size=%dx%d path=%s"), Frame, Size.X, Size.Y,
+			*SafeLogText(Settings.ScreenshotPath));
+		return;
+	}
+	UE_LOG(LogTemp, Warning, TEXT("VELMORA_SCREENSHOT_FAILED frame=%d path=%s"), Frame, *SafeLogText(Settings.ScreenshotPath));
+}
