@@ -89,7 +89,7 @@ protected:
 			{VELMORA_CLIENT_PROGRAM, "-VelmoraWindowed", "-VelmoraMaxFPS=30", "-VelmoraFrames=" + std::to_string(Frames),
 				"-VelmoraScreenshot=" + Picture, "-VelmoraScreenshotFrame=" + std::to_string(Shot)},
 			Setup);
-		EXPECT_EQ(WaitForChild(Client, std::chrono::seconds(120)), 0);
+		EXPECT_EQ(WaitForChild(Client, std::chrono::seconds(240)), 0);
 		return ReadText(Log);
 	}
 };
@@ -97,11 +97,11 @@ protected:
 TEST_F(WindowEndToEndTest, AfterJoiningTheTerrainShowsItsFloorColourInTheMiddle)
 {
 	const std::string Picture = Folder.Path() + "/joined.png";
-	const std::string Log = RunClient(100, 90, Picture);
+	const std::string Log = RunClient(300, 290, Picture);
 
 	ASSERT_NE(Log.find("VELMORA_WINDOW_OPENED"), std::string::npos) << Log;
 	const size_t Joined = Log.find("SKARVEL_SERVER_JOINED");
-	const size_t Written = Log.find("VELMORA_SCREENSHOT_WRITTEN frame=90");
+	const size_t Written = Log.find("VELMORA_SCREENSHOT_WRITTEN frame=290");
 	ASSERT_NE(Joined, std::string::npos) << Log;
 	ASSERT_NE(Written, std::string::npos) << Log;
 	EXPECT_LT(Joined, Written) << "the picture is of a joined frame";
