@@ -44,6 +44,9 @@ void FActorTickList::Tick(float DeltaSeconds, bool bPaused, uint64 LastSerial)
 	bWalking = true;
 	for (int32 Index = 0; Index < Entries.Num(); ++Index)
 	{
+		Prefetch(Index + 3 * PrefetchSteps, &AActor::PrefetchActor);
+		Prefetch(Index + 2 * PrefetchSteps, &AActor::PrefetchComponentList);
+		Prefetch(Index + PrefetchSteps, &AActor::PrefetchComponents);
 		const FEntry Entry = Entries[Index];
 		if (Entry.Serial > LastSerial) break;
 		if (!Entry.Actor) continue;
@@ -54,6 +57,11 @@ void FActorTickList::Tick(float DeltaSeconds, bool bPaused, uint64 LastSerial)
 	}
 	bWalking = false;
 	CompactIfSparse();
+}
+
+void FActorTickList::Prefetch(int32 Index, void (AActor::*Step)() const) const
+{
+	if (Index < Entries.Num() && Entries[Index].Actor) (Entries[Index].Actor->*Step)();
 }
 
 int32 FActorTickList::LowerBound(uint64 Serial) const

@@ -35,6 +35,10 @@ private:
 	uint64 Shifts = 0;
 	bool bWalking = false;
 
+	// Turns between the prefetch steps for an actor.
+	static constexpr int32 PrefetchSteps = 4;
+
 	int32 LowerBound(uint64 Serial) const;
+	void Prefetch(int32 Index, void (AActor::*Step)() const) const;
 	void CompactIfSparse();
 };

@@ -246,3 +246,28 @@ void AActor::TickActor(float DeltaSeconds, bool bPaused)
 		if (TickingComponentsChanges != SeenChanges) Index = TickingComponentsAfter(Serial) - 1;
 	}
 }
+
+namespace
+{
+void PrefetchBytes(const void* Start, int32 Bytes)
+{
+	const char* const Begin = static_cast<const char*>(Start);
+	for (int32 Offset = 0; Offset < Bytes; Offset += 64) __builtin_prefetch(Begin + Offset);
+}
+} // namespace
+
+void AActor::PrefetchActor() const
+{
+	PrefetchBytes(this, 1024);
+}
+
+void AActor::PrefetchComponentList() const
+{
+	if (!TickingComponents.IsEmpty()) PrefetchBytes(TickingComponents.GetData(), TickingComponents.Num() * 8);
+	if (const USceneComponent* Root = RootComponent.GetRaw()) PrefetchBytes(Root, 640);
+}
+
+void AActor::PrefetchComponents() const
+{
+	for (const UActorComponent* Component : TickingComponents) PrefetchBytes(Component, 640);
+}

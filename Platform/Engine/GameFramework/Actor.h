@@ -134,5 +134,11 @@ private:
 	void DispatchBeginPlay();
 	void RouteEndPlay(EEndPlayReason::Type Reason);
 	void TickActor(float DeltaSeconds, bool bPaused);
+	// A frame of many actors waits on memory more than it computes: the tick
+	// list asks for an actor's memory some turns ahead, in three steps, each
+	// reading only what the step before brought in.
+	void PrefetchActor() const;
+	void PrefetchComponentList() const;
+	void PrefetchComponents() const;
 	bool LifeSpanExpired(double WorldTime) const { return LifeSpanEnd > 0 && WorldTime >= LifeSpanEnd; }
 };
