@@ -98,7 +98,11 @@ void UWorld::Tick(float InDeltaSeconds)
 	if (bActorsDestroyed)
 	{
 		bActorsDestroyed = false;
-		Actors.RemoveAll([](const AActor* Actor) { return Actor->IsGarbage(); });
+		Actors.RemoveAll([](AActor* Actor) {
+			if (!Actor->IsGarbage()) return false;
+			Actor->SpawnSerial = 0;
+			return true;
+		});
 	}
 	FreeGarbageObjects(this);
 }

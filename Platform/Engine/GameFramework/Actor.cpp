@@ -8,6 +8,14 @@
 
 IMPLEMENT_VELMORA_CLASS(AActor, "/Script/Engine") {}
 
+AActor::~AActor()
+{
+	UWorld* World = SpawnSerial != 0 ? GetWorld() : nullptr;
+	if (!World) return;
+	if (bTickListed) World->TickList.Remove(this);
+	World->Actors.Remove(this);
+}
+
 void AActor::BeginPlay()
 {
 	const TArray<UActorComponent*> Components = OwnedComponents;
@@ -230,7 +238,7 @@ void AActor::UpdateTickListing()
 
 void AActor::TickActor(float DeltaSeconds, bool bPaused)
 {
-	if (!bHasBegunPlay || bBeingDestroyed) return;
+	if (!bHasBegunPlay || bBeingDestroyed || IsGarbage()) return;
 	if (PrimaryActorTick.ShouldTick(bPaused)) Tick(DeltaSeconds);
 	// Components made from here on tick from the next frame; one switched
 	// on or off during the walk is taken or skipped as its turn comes.

@@ -22,6 +22,8 @@ class AActor : public UObject
 public:
 	AActor() = default;
 	explicit AActor(const FObjectInitializer& Initializer) : UObject(Initializer) {}
+	// An actor freed without Destroy (only marked as garbage) leaves its world's lists here.
+	~AActor() override;
 
 	FActorTickFunction PrimaryActorTick;
 

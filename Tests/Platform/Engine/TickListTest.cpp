@@ -172,3 +172,13 @@ TEST_F(TickListTest, ALifeSpanSetEveryFrameEndsOnceAfterTheLastSetting)
 	EXPECT_TRUE(Frame(0.95f).empty());
 	EXPECT_EQ(Frame(0.1f), (FLines{"EndPlay Kept Destroyed"}));
 }
+
+TEST_F(TickListTest, AnActorOnlyMarkedAsGarbageStopsTickingAndLeavesWhenFreed)
+{
+	ARecordingActor* Marked = Spawn(TEXT("Marked"));
+	Spawn(TEXT("Kept"));
+	Marked->MarkAsGarbage();
+	EXPECT_EQ(Frame(), (FLines{"Tick Kept"}));
+	EXPECT_EQ(World->GetActors().Num(), 1);
+	EXPECT_EQ(Frame(), (FLines{"Tick Kept"}));
+}
