@@ -23,6 +23,8 @@ public:
 	}
 
 	T* Get() const { return Raw && ResolveObjectHandle(Handle) ? Raw : nullptr; }
+	// Unchecked: possibly freed. Only for asking memory ahead of its use.
+	T* GetRaw() const { return Raw; }
 	operator T*() const { return Get(); }
 	T* operator->() const
 	{

@@ -7,7 +7,12 @@ FBoxSphereBounds::FBoxSphereBounds(const FBox& Box)
 	SphereRadius = BoxExtent.Size();
 }
 
+// The box around the eight moved corners, found from the centre and the
+// three moved half axes: half the work of moving every corner.
 FBoxSphereBounds FBoxSphereBounds::TransformBy(const FTransform& Transform) const
 {
-	return FBoxSphereBounds(GetBox().TransformBy(Transform));
+	const FVector Extent = Transform.TransformVector(FVector(BoxExtent.X, 0, 0)).GetAbs()
+		+ Transform.TransformVector(FVector(0, BoxExtent.Y, 0)).GetAbs()
+		+ Transform.TransformVector(FVector(0, 0, BoxExtent.Z)).GetAbs();
+	return FBoxSphereBounds(Transform.TransformPosition(Origin), Extent, Extent.Size());
 }

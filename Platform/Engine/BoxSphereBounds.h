@@ -22,6 +22,6 @@ struct FBoxSphereBounds
 	explicit FBoxSphereBounds(const FBox& Box);
 
 	FBox GetBox() const { return FBox(Origin - BoxExtent, Origin + BoxExtent); }
-	// The bounds of the transformed box (its eight corners).
+	// The box around the transformed box (its eight corners).
 	FBoxSphereBounds TransformBy(const FTransform& Transform) const;
 };

@@ -87,18 +87,26 @@ inline constexpr FDetachmentTransformRules FDetachmentTransformRules::KeepRelati
 inline constexpr FDetachmentTransformRules FDetachmentTransformRules::KeepWorldTransform{EDetachmentRule::KeepWorld};
 
 // Whether an actor or component ticks: never unless it can ever tick, then
-// while enabled; during a pause only with bTickEvenWhenPaused.
+// while enabled; during a pause only with bTickEvenWhenPaused. bCanEverTick
+// belongs in the constructor: the world lists what ticks when an actor is
+// spawned or a component registered. The switch goes through the actor's or
+// component's SetActorTickEnabled / SetComponentTickEnabled, which keep
+// that list.
 struct FTickFunction
 {
 	bool bCanEverTick = false;
 	bool bTickEvenWhenPaused = false;
 
-	void SetTickFunctionEnable(bool bInEnabled) { bEnabled = bInEnabled; }
 	bool IsTickFunctionEnabled() const { return bEnabled; }
 	bool ShouldTick(bool bPaused) const { return bCanEverTick && bEnabled && (!bPaused || bTickEvenWhenPaused); }
 
 private:
+	friend class AActor;
+	friend class UActorComponent;
+
 	bool bEnabled = true;
+
+	void SetTickFunctionEnable(bool bInEnabled) { bEnabled = bInEnabled; }
 };
 
 using FActorTickFunction = FTickFunction;

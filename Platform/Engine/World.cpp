@@ -5,6 +5,7 @@
 #include "Engine/GameFramework/PlayerController.h"
 #include "Engine/GameViewportClient.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_VELMORA_CLASS(UWorld, "/Script/Engine") {}
@@ -26,6 +27,7 @@ void UWorld::DestroyWorld(EEndPlayReason::Type Reason)
 		if (IsValid(Actor)) Actor->RouteEndPlay(Reason);
 	}
 	TimerManager->ClearAllTimers();
+	TickList.Reset();
 	Actors.Reset();
 	FreeObject(this);
 }
@@ -55,6 +57,8 @@ AActor* UWorld::SpawnAt(UClass* Class, const FTransform* Transform, const FActor
 	AActor* Actor = Cast<AActor>(StaticConstructObject(Class, AActor::StaticClass(), this, ActorName));
 	if (!Actor) return nullptr;
 	Actors.Add(Actor);
+	Actor->SpawnSerial = ++LastSpawnSerial;
+	Actor->UpdateTickListing();
 	if (APlayerController* Controller = Cast<APlayerController>(Actor)) PlayerControllers.Add(Controller);
 	if (USceneComponent* Root = Actor->GetRootComponent(); Root && Transform)
 	{
@@ -88,50 +92,76 @@ void UWorld::Tick(float InDeltaSeconds)
 		TimeSeconds += DeltaSeconds;
 		TimerManager->Tick(DeltaSeconds);
 	}
-	TickActors(DeltaSeconds);
+	// Actors spawned during the ticks tick from the next frame on; destroyed ones stop at once.
+	TickList.Tick(DeltaSeconds, bPaused, LastSpawnSerial);
 	if (!bPaused) EndLifeSpans();
-	Actors.RemoveAll([](const AActor* Actor) { return Actor->IsGarbage(); });
+	if (bActorsDestroyed)
+	{
+		bActorsDestroyed = false;
+		Actors.RemoveAll([](AActor* Actor) {
+			if (!Actor->IsGarbage()) return false;
+			Actor->SpawnSerial = 0;
+			return true;
+		});
+	}
 	FreeGarbageObjects(this);
-}
-
-// Actors spawned during the ticks tick from the next frame on; destroyed ones stop at once.
-void UWorld::TickActors(float Delta)
-{
-	TArray<TWeakObjectPtr<AActor>> Ticking;
-	Ticking.Reserve(Actors.Num());
-	for (AActor* Actor : Actors)
-	{
-		if (!Actor->IsGarbage()) Ticking.Add(Actor);
-	}
-	for (const TWeakObjectPtr<AActor>& Actor : Ticking)
-	{
-		if (AActor* Live = Actor.Get()) Live->TickActor(Delta, bPaused);
-	}
 }
 
 void UWorld::EndLifeSpans()
 {
-	const TArray<TWeakObjectPtr<AActor>> Watched = std::move(LifeSpanActors);
-	LifeSpanActors.Reset();
-	for (const TWeakObjectPtr<AActor>& Entry : Watched)
+	for (const TWeakObjectPtr<AActor>& Entry : CancelledLifeSpans)
 	{
 		AActor* Actor = Entry.Get();
-		if (!Actor || Actor->LifeSpanEnd <= 0) continue;
-		if (Actor->LifeSpanExpired(TimeSeconds))
-		{
-			Actor->Destroy();
-		}
-		else
-		{
-			WatchLifeSpan(Actor);
-		}
+		if (Actor && Actor->LifeSpanEnd <= 0) Actor->LifeSpanOrder = 0;
 	}
+	CancelledLifeSpans.Reset();
+
+	std::vector<FLifeSpanEntry>& Heap = LifeSpans.Native();
+	while (!Heap.empty() && Heap.front().End <= TimeSeconds)
+	{
+		std::pop_heap(Heap.begin(), Heap.end(), EndsLater);
+		FLifeSpanEntry Entry = std::move(Heap.back());
+		Heap.pop_back();
+		if (!IsCurrent(Entry)) continue;
+		Entry.Actor->LifeSpanOrder = 0;
+		Expired.Add(std::move(Entry));
+	}
+	if (Expired.IsEmpty()) return;
+	Expired.Sort([](const FLifeSpanEntry& A, const FLifeSpanEntry& B) { return A.Order < B.Order; });
+	// An EndPlay may destroy, extend or cancel the ones after it.
+	for (const FLifeSpanEntry& Entry : Expired)
+	{
+		AActor* Actor = Entry.Actor.Get();
+		if (Actor && Actor->LifeSpanExpired(TimeSeconds)) Actor->Destroy();
+	}
+	Expired.Reset();
 }
 
 void UWorld::WatchLifeSpan(AActor* Actor)
 {
-	const TWeakObjectPtr<AActor> Entry(Actor);
-	if (!LifeSpanActors.Contains(Entry)) LifeSpanActors.Add(Entry);
+	if (Actor->LifeSpanOrder == 0) Actor->LifeSpanOrder = ++LastLifeSpanOrder;
+	LifeSpans.Add(FLifeSpanEntry{Actor->LifeSpanEnd, Actor->LifeSpanOrder, Actor});
+	std::push_heap(LifeSpans.Native().begin(), LifeSpans.Native().end(), EndsLater);
+	if (LifeSpans.Num() > LifeSpanPruneAt) PruneLifeSpans();
+}
+
+void UWorld::CancelLifeSpan(AActor* Actor)
+{
+	CancelledLifeSpans.Add(Actor);
+}
+
+// A life span set again leaves its earlier entry behind.
+void UWorld::PruneLifeSpans()
+{
+	LifeSpans.RemoveAll([](const FLifeSpanEntry& Entry) { return !IsCurrent(Entry); });
+	std::make_heap(LifeSpans.Native().begin(), LifeSpans.Native().end(), EndsLater);
+	LifeSpanPruneAt = 2 * LifeSpans.Num() + 64;
+}
+
+bool UWorld::IsCurrent(const FLifeSpanEntry& Entry)
+{
+	const AActor* Actor = Entry.Actor.Get();
+	return Actor && Actor->LifeSpanOrder == Entry.Order && Actor->LifeSpanEnd == Entry.End;
 }
 
 AGameModeBase* UWorld::SetGameMode(UClass* GameModeClass)

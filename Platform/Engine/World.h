@@ -12,6 +12,7 @@
 #include "Core/Math/Vector.h"
 #include "Core/SharedPointer.h"
 #include "CoreUObject/Object.h"
+#include "Engine/ActorTickList.h"
 #include "Engine/EngineTypes.h"
 #include "Engine/GameFramework/Actor.h"
 #include "Engine/TimerManager.h"
@@ -121,8 +122,28 @@ public:
 private:
 	friend class AActor;
 
+	// An actor's life span end as it was set; entries whose actor has since
+	// changed or dropped its life span are skipped.
+	struct FLifeSpanEntry
+	{
+		double End = 0;
+		uint64 Order = 0;
+		TWeakObjectPtr<AActor> Actor;
+	};
+
 	TArray<AActor*> Actors;
-	TArray<TWeakObjectPtr<AActor>> LifeSpanActors;
+	FActorTickList TickList;
+	uint64 LastSpawnSerial = 0;
+	// Set by a destroy; the safe point then drops the destroyed actors from Actors.
+	bool bActorsDestroyed = false;
+	// A min-heap on End; expired actors end in the order their life spans began.
+	TArray<FLifeSpanEntry> LifeSpans;
+	TArray<FLifeSpanEntry> Expired;
+	// Cancelled since the last life span check; they lose their order there.
+	TArray<TWeakObjectPtr<AActor>> CancelledLifeSpans;
+	uint64 LastLifeSpanOrder = 0;
+	// Past this many entries the stale ones are dropped.
+	int32 LifeSpanPruneAt = 64;
 	TArray<TWeakObjectPtr<APlayerController>> PlayerControllers;
 	TWeakObjectPtr<AGameModeBase> GameMode;
 	TWeakObjectPtr<UGameViewportClient> GameViewport;
@@ -143,6 +164,9 @@ private:
 	AActor* SpawnAt(UClass* Class, const FTransform* Transform, const FActorSpawnParameters& SpawnParameters);
 
 	void WatchLifeSpan(AActor* Actor);
-	void TickActors(float Delta);
+	void CancelLifeSpan(AActor* Actor);
 	void EndLifeSpans();
+	void PruneLifeSpans();
+	static bool IsCurrent(const FLifeSpanEntry& Entry);
+	static bool EndsLater(const FLifeSpanEntry& A, const FLifeSpanEntry& B) { return A.End > B.End; }
 };

@@ -7,6 +7,7 @@ bool FReferenceSkeleton::AddBone(const FName& Name, int32 ParentIndex, const FTr
 	if (bRoot ? ParentIndex != INDEX_NONE : !BoneInfo.IsValidIndex(ParentIndex)) return false;
 	BoneInfo.Add(FMeshBoneInfo{Name, ParentIndex});
 	BonePose.Add(Pose);
+	ComponentSpacePose.Add(ComposeUpToRoot(BoneInfo.Num() - 1));
 	return true;
 }
 
@@ -27,6 +28,11 @@ int32 FReferenceSkeleton::GetParentIndex(int32 BoneIndex) const
 
 // Parents come before their children, so the walk up always ends at the root.
 FTransform FReferenceSkeleton::GetComponentSpaceTransform(int32 BoneIndex) const
+{
+	return ComponentSpacePose.IsValidIndex(BoneIndex) ? ComponentSpacePose[BoneIndex] : FTransform::Identity;
+}
+
+FTransform FReferenceSkeleton::ComposeUpToRoot(int32 BoneIndex) const
 {
 	FTransform Result = FTransform::Identity;
 	for (int32 Index = BoneIndex; BoneInfo.IsValidIndex(Index); Index = BoneInfo[Index].ParentIndex)

@@ -36,4 +36,9 @@ public:
 private:
 	TArray<FMeshBoneInfo> BoneInfo;
 	TArray<FTransform> BonePose;
+	// GetComponentSpaceTransform of each bone, kept from AddBone on: sockets
+	// ask for it whenever what hangs on them moves.
+	TArray<FTransform> ComponentSpacePose;
+
+	FTransform ComposeUpToRoot(int32 BoneIndex) const;
 };

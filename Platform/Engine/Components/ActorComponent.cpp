@@ -4,7 +4,12 @@
 
 IMPLEMENT_VELMORA_CLASS(UActorComponent, "/Script/Engine") {}
 
-UActorComponent::UActorComponent() : Owner(GetTypedOuter<AActor>())
+namespace
+{
+uint64 GLastComponentSerial = 0;
+}
+
+UActorComponent::UActorComponent() : Owner(GetTypedOuter<AActor>()), CreationSerial(++GLastComponentSerial)
 {
 	if (Owner) Owner->AddOwnedComponent(this);
 }
@@ -12,13 +17,16 @@ UActorComponent::UActorComponent() : Owner(GetTypedOuter<AActor>())
 // Outers are freed after what they own, so the owner is still there.
 UActorComponent::~UActorComponent()
 {
-	if (Owner) Owner->RemoveOwnedComponent(this);
+	if (!Owner) return;
+	if (bTickListed) Owner->RemoveTickingComponent(this);
+	Owner->RemoveOwnedComponent(this);
 }
 
 void UActorComponent::RegisterComponent()
 {
 	if (bRegistered || bBeingDestroyed || !Owner || !Owner->GetWorld()) return;
 	bRegistered = true;
+	UpdateTickListing();
 	OnRegister();
 	if (Owner->HasActorBegunPlay() && !Owner->IsActorBeingDestroyed()) RouteBeginPlay();
 }
@@ -27,6 +35,7 @@ void UActorComponent::UnregisterComponent()
 {
 	if (!bRegistered) return;
 	bRegistered = false;
+	UpdateTickListing();
 	OnUnregister();
 }
 
@@ -45,6 +54,33 @@ void UActorComponent::BeginPlay() {}
 void UActorComponent::EndPlay(const EEndPlayReason::Type) {}
 
 void UActorComponent::TickComponent(float) {}
+
+void UActorComponent::SetComponentTickEnabled(bool bEnabled)
+{
+	PrimaryComponentTick.SetTickFunctionEnable(bEnabled);
+	UpdateTickListing();
+}
+
+void UActorComponent::UpdateTickListing()
+{
+	const bool bWanted = bRegistered && !bBeingDestroyed && Owner && PrimaryComponentTick.bCanEverTick
+		&& PrimaryComponentTick.IsTickFunctionEnabled();
+	if (bWanted == bTickListed) return;
+	bTickListed = bWanted;
+	if (bWanted)
+	{
+		Owner->AddTickingComponent(this);
+	}
+	else
+	{
+		Owner->RemoveTickingComponent(this);
+	}
+}
+
+uint64 UActorComponent::LastCreationSerial()
+{
+	return GLastComponentSerial;
+}
 
 void UActorComponent::RouteBeginPlay()
 {

@@ -43,7 +43,7 @@ public:
 	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
 	bool HasBegunPlay() const { return bHasBegunPlay; }
 	virtual void TickComponent(float DeltaTime);
-	void SetComponentTickEnabled(bool bEnabled) { PrimaryComponentTick.SetTickFunctionEnable(bEnabled); }
+	void SetComponentTickEnabled(bool bEnabled);
 	bool IsComponentTickEnabled() const { return PrimaryComponentTick.IsTickFunctionEnabled(); }
 
 protected:
@@ -54,11 +54,17 @@ private:
 	friend class AActor;
 
 	AActor* Owner = nullptr;
+	// Creation order among all components; its owner's ticking list is sorted by it.
+	uint64 CreationSerial = 0;
 	bool bRegistered = false;
+	bool bTickListed = false;
 	bool bHasBegunPlay = false;
 	bool bHasEndedPlay = false;
 	bool bBeingDestroyed = false;
 
 	void RouteBeginPlay();
 	void RouteEndPlay(EEndPlayReason::Type Reason);
+	// On its owner's ticking list while registered, not destroyed, and its tick is on.
+	void UpdateTickListing();
+	static uint64 LastCreationSerial();
 };

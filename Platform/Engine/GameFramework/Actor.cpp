@@ -4,9 +4,17 @@
 #include "Engine/TimerManager.h"
 #include "Engine/World.h"
 
-#include <utility>
+#include <algorithm>
 
 IMPLEMENT_VELMORA_CLASS(AActor, "/Script/Engine") {}
+
+AActor::~AActor()
+{
+	UWorld* World = SpawnSerial != 0 ? GetWorld() : nullptr;
+	if (!World) return;
+	if (bTickListed) World->TickList.Remove(this);
+	World->Actors.Remove(this);
+}
 
 void AActor::BeginPlay()
 {
@@ -18,6 +26,12 @@ void AActor::BeginPlay()
 }
 
 void AActor::Tick(float) {}
+
+void AActor::SetActorTickEnabled(bool bEnabled)
+{
+	PrimaryActorTick.SetTickFunctionEnable(bEnabled);
+	UpdateTickListing();
+}
 
 void AActor::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
@@ -40,6 +54,8 @@ bool AActor::Destroy()
 		Component->MarkAsGarbage();
 	}
 	MarkAsGarbage();
+	UpdateTickListing();
+	if (UWorld* World = GetWorld(); World && SpawnSerial != 0) World->bActorsDestroyed = true;
 	return true;
 }
 
@@ -49,6 +65,7 @@ void AActor::SetLifeSpan(float InLifespan)
 	if (!World || !(InLifespan > 0))
 	{
 		LifeSpanEnd = 0;
+		if (World && LifeSpanOrder != 0) World->CancelLifeSpan(this);
 		return;
 	}
 	LifeSpanEnd = World->GetTimeSeconds() + InLifespan;
@@ -179,28 +196,86 @@ void AActor::RouteEndPlay(EEndPlayReason::Type Reason)
 	EndPlay(Reason);
 }
 
+void AActor::AddTickingComponent(UActorComponent* Component)
+{
+	const int32 Index = TickingComponentsAfter(Component->CreationSerial);
+	TickingComponents.Insert(Component, Index);
+	++TickingComponentsChanges;
+	if (TickingComponents.Num() == 1) UpdateTickListing();
+}
+
+void AActor::RemoveTickingComponent(UActorComponent* Component)
+{
+	TickingComponents.Remove(Component);
+	++TickingComponentsChanges;
+	if (TickingComponents.IsEmpty()) UpdateTickListing();
+}
+
+int32 AActor::TickingComponentsAfter(uint64 CreationSerial) const
+{
+	const std::vector<UActorComponent*>& Items = TickingComponents.Native();
+	const auto Found = std::upper_bound(Items.begin(), Items.end(), CreationSerial,
+		[](uint64 Serial, const UActorComponent* Component) { return Serial < Component->CreationSerial; });
+	return int32(Found - Items.begin());
+}
+
+void AActor::UpdateTickListing()
+{
+	const bool bOwnTick = PrimaryActorTick.bCanEverTick && PrimaryActorTick.IsTickFunctionEnabled();
+	const bool bWanted = SpawnSerial != 0 && !bBeingDestroyed && (bOwnTick || !TickingComponents.IsEmpty());
+	UWorld* World = GetWorld();
+	if (bWanted == bTickListed || !World) return;
+	bTickListed = bWanted;
+	if (bWanted)
+	{
+		World->TickList.Add(this);
+	}
+	else
+	{
+		World->TickList.Remove(this);
+	}
+}
+
 void AActor::TickActor(float DeltaSeconds, bool bPaused)
 {
-	if (!bHasBegunPlay || bBeingDestroyed) return;
+	if (!bHasBegunPlay || bBeingDestroyed || IsGarbage()) return;
 	if (PrimaryActorTick.ShouldTick(bPaused)) Tick(DeltaSeconds);
-	// Walked on a copy, as a component's tick may add or destroy components.
-	// The copies' buffers are kept from actor to actor (one per nesting
-	// level), so that a frame of many actors does not allocate for each.
-	static TArray<TArray<UActorComponent*>> Copies;
-	static int32 Depth = 0;
-	if (Copies.Num() <= Depth) Copies.SetNum(Depth + 1);
-	TArray<UActorComponent*> Components = std::move(Copies[Depth]);
-	Components.Reset();
-	Components.Append(OwnedComponents);
-	++Depth;
-	for (UActorComponent* Component : Components)
+	// Components made from here on tick from the next frame; one switched
+	// on or off during the walk is taken or skipped as its turn comes.
+	const uint64 LastSerial = UActorComponent::LastCreationSerial();
+	for (int32 Index = 0; Index < TickingComponents.Num() && !bBeingDestroyed; ++Index)
 	{
-		if (bBeingDestroyed) break;
-		if (IsValid(Component) && Component->IsRegistered() && Component->PrimaryComponentTick.ShouldTick(bPaused))
-		{
-			Component->TickComponent(DeltaSeconds);
-		}
+		UActorComponent* Component = TickingComponents[Index];
+		const uint64 Serial = Component->CreationSerial;
+		if (Serial > LastSerial) break;
+		if (!Component->PrimaryComponentTick.ShouldTick(bPaused)) continue;
+		const uint32 SeenChanges = TickingComponentsChanges;
+		Component->TickComponent(DeltaSeconds);
+		if (TickingComponentsChanges != SeenChanges) Index = TickingComponentsAfter(Serial) - 1;
 	}
-	--Depth;
-	Copies[Depth] = std::move(Components);
+}
+
+namespace
+{
+void PrefetchBytes(const void* Start, int32 Bytes)
+{
+	const char* const Begin = static_cast<const char*>(Start);
+	for (int32 Offset = 0; Offset < Bytes; Offset += 64) __builtin_prefetch(Begin + Offset);
+}
+} // namespace
+
+void AActor::PrefetchActor() const
+{
+	PrefetchBytes(this, 1024);
+}
+
+void AActor::PrefetchComponentList() const
+{
+	if (!TickingComponents.IsEmpty()) PrefetchBytes(TickingComponents.GetData(), TickingComponents.Num() * 8);
+	if (const USceneComponent* Root = RootComponent.GetRaw()) PrefetchBytes(Root, 640);
+}
+
+void AActor::PrefetchComponents() const
+{
+	for (const UActorComponent* Component : TickingComponents) PrefetchBytes(Component, 640);
 }

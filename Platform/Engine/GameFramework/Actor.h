@@ -22,6 +22,8 @@ class AActor : public UObject
 public:
 	AActor() = default;
 	explicit AActor(const FObjectInitializer& Initializer) : UObject(Initializer) {}
+	// An actor freed without Destroy (only marked as garbage) leaves its world's lists here.
+	~AActor() override;
 
 	FActorTickFunction PrimaryActorTick;
 
@@ -32,7 +34,7 @@ public:
 	// Clears the actor's object timers and ends its components' play.
 	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason);
 	bool HasActorBegunPlay() const { return bHasBegunPlay; }
-	void SetActorTickEnabled(bool bEnabled) { PrimaryActorTick.SetTickFunctionEnable(bEnabled); }
+	void SetActorTickEnabled(bool bEnabled);
 	bool IsActorTickEnabled() const { return PrimaryActorTick.IsTickFunctionEnabled(); }
 
 	// True also when it was destroyed before.
@@ -102,11 +104,21 @@ protected:
 private:
 	friend class UWorld;
 	friend class UActorComponent;
+	friend class FActorTickList;
 
 	TArray<UActorComponent*> OwnedComponents;
 	TArray<UActorComponent*> InstanceComponents;
+	// The registered components whose tick is on, in creation order.
+	TArray<UActorComponent*> TickingComponents;
+	// Counts changes of TickingComponents, which shift a walk's place.
+	uint32 TickingComponentsChanges = 0;
+	// Its place in the world's spawn order; 0 until spawned.
+	uint64 SpawnSerial = 0;
+	bool bTickListed = false;
 	TWeakObjectPtr<AActor> Owner;
 	double LifeSpanEnd = 0;
+	// Its place among the world's life spans; 0 while it has none there.
+	uint64 LifeSpanOrder = 0;
 	bool bHidden = false;
 	bool bActorEnableCollision = true;
 	bool bBeingDestroyed = false;
@@ -115,9 +127,20 @@ private:
 
 	void AddOwnedComponent(UActorComponent* Component) { OwnedComponents.Add(Component); }
 	void RemoveOwnedComponent(UActorComponent* Component);
+	void AddTickingComponent(UActorComponent* Component);
+	void RemoveTickingComponent(UActorComponent* Component);
+	int32 TickingComponentsAfter(uint64 CreationSerial) const;
+	// In the world's tick list while spawned, not destroyed, and its own or a component's tick is on.
+	void UpdateTickListing();
 	void RegisterAllComponents();
 	void DispatchBeginPlay();
 	void RouteEndPlay(EEndPlayReason::Type Reason);
 	void TickActor(float DeltaSeconds, bool bPaused);
+	// A frame of many actors waits on memory more than it computes: the tick
+	// list asks for an actor's memory some turns ahead, in three steps, each
+	// reading only what the step before brought in.
+	void PrefetchActor() const;
+	void PrefetchComponentList() const;
+	void PrefetchComponents() const;
 	bool LifeSpanExpired(double WorldTime) const { return LifeSpanEnd > 0 && WorldTime >= LifeSpanEnd; }
 };

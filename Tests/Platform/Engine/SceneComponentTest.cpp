@@ -135,6 +135,26 @@ TEST_F(SceneComponentTest, BoundsFollowTheWorldTransform)
 	EXPECT_TRUE(Box->Bounds.Origin.Equals(FVector(500, 100, 90), 1e-9));
 }
 
+TEST(BoxSphereBoundsTest, MovedBoundsAreTheBoxAroundTheEightMovedCorners)
+{
+	const FBox Local(FVector(-10, -4, 0), FVector(30, 6, 50));
+	const FTransform Cases[] = {
+		FTransform::Identity,
+		FTransform(FVector(100, -200, 5)),
+		FTransform(FRotator(0, 45, 0), FVector(7, 8, 9)),
+		FTransform(FRotator(30, -60, 15), FVector(-1, 2, -3), FVector(1, 2, 0.5)),
+		FTransform(FRotator(-80, 170, 95), FVector::ZeroVector, FVector(-1, 3, 2)),
+	};
+	for (const FTransform& Transform : Cases)
+	{
+		const FBoxSphereBounds Moved = FBoxSphereBounds(Local).TransformBy(Transform);
+		const FBoxSphereBounds Corners(Local.TransformBy(Transform));
+		EXPECT_TRUE(Moved.Origin.Equals(Corners.Origin, 1e-9)) << Transform.GetLocation().X;
+		EXPECT_TRUE(Moved.BoxExtent.Equals(Corners.BoxExtent, 1e-9)) << Transform.GetLocation().X;
+		EXPECT_NEAR(Moved.SphereRadius, Corners.SphereRadius, 1e-9);
+	}
+}
+
 TEST_F(SceneComponentTest, VisibilityAndHiddenInGamePropagateOnlyWhenAsked)
 {
 	USceneComponent* Parent = Add<USceneComponent>(TEXT("Parent"), Actor->Root);

@@ -14,6 +14,8 @@ IMPLEMENT_VELMORA_CLASS(ARecordingActor, "/Script/VelmoraTests")
 
 IMPLEMENT_VELMORA_CLASS(ASelfDestroyingActor, "/Script/VelmoraTests") {}
 
+IMPLEMENT_VELMORA_CLASS(URecordingComponent, "/Script/VelmoraTests") {}
+
 ARecordingActor::ARecordingActor()
 {
 	PrimaryActorTick.bCanEverTick = true;

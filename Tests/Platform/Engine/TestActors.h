@@ -2,6 +2,7 @@
 // Actors of the engine tests: they write what happens to them into one
 // journal, so a test can check the order of begin play, ticks and end play.
 
+#include "Engine/Components/ActorComponent.h"
 #include "Engine/World.h"
 
 #include <string>
@@ -32,6 +33,23 @@ public:
 	TFunction<void()> OnEndPlay;
 	TObjectPtr<USceneComponent> Root;
 	TObjectPtr<AActor> Partner;
+};
+
+// A ticking component that writes its ticks into the journal.
+class URecordingComponent : public UActorComponent
+{
+	DECLARE_VELMORA_CLASS(URecordingComponent, UActorComponent)
+public:
+	URecordingComponent() { PrimaryComponentTick.bCanEverTick = true; }
+
+	void TickComponent(float DeltaTime) override
+	{
+		Super::TickComponent(DeltaTime);
+		FJournal::Add("Tick " + GetName().ToUtf8());
+		if (OnTick) OnTick();
+	}
+
+	TFunction<void()> OnTick;
 };
 
 // Destroys itself as soon as it begins play.
