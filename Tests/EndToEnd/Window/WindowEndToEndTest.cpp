@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,11 +98,11 @@ protected:
 TEST_F(WindowEndToEndTest, AfterJoiningTheTerrainShowsItsFloorColourInTheMiddle)
 {
 	const std::string Picture = Folder.Path() + "/joined.png";
-	const std::string Log = RunClient(300, 290, Picture);
+	const std::string Log = RunClient(150, 140, Picture);
 
 	ASSERT_NE(Log.find("VELMORA_WINDOW_OPENED"), std::string::npos) << Log;
 	const size_t Joined = Log.find("SKARVEL_SERVER_JOINED");
-	const size_t Written = Log.find("VELMORA_SCREENSHOT_WRITTEN frame=290");
+	const size_t Written = Log.find("VELMORA_SCREENSHOT_WRITTEN frame=140");
 	ASSERT_NE(Joined, std::string::npos) << Log;
 	ASSERT_NE(Written, std::string::npos) << Log;
 	EXPECT_LT(Joined, Written) << "the picture is of a joined frame";
@@ -112,10 +113,15 @@ TEST_F(WindowEndToEndTest, AfterJoiningTheTerrainShowsItsFloorColourInTheMiddle)
 	ASSERT_EQ(Image.Height, 720);
 	const std::vector<int> Floor = FloorColor(ReadText(VELMORA_SOURCE_DIR "/Content/Raw/scenes/ash.json"));
 	ASSERT_EQ(Floor.size(), 3u);
-	const std::vector<double> Middle = MeanAround(Image, 640, 360, 20);
+	// The hero stands in the very middle once the world is mirrored, and an
+	// enemy may stand anywhere: the median of five patches around it is floor.
+	const int32 Patches[5][2] = {{440, 420}, {840, 420}, {640, 560}, {500, 520}, {780, 520}};
 	for (int Channel = 0; Channel < 3; ++Channel)
 	{
-		EXPECT_NEAR(Middle[Channel], Floor[Channel], 30.0) << "channel " << Channel;
+		std::vector<double> Values;
+		for (const auto& Patch : Patches) Values.push_back(MeanAround(Image, Patch[0], Patch[1], 20)[Channel]);
+		std::sort(Values.begin(), Values.end());
+		EXPECT_NEAR(Values[2], Floor[Channel], 30.0) << "channel " << Channel;
 	}
 }
 } // namespace
