@@ -4,10 +4,15 @@
 
 namespace
 {
-// The cooldown line as the HUD builds it.
-FString Bereitschaft(const TCHAR* Name, double Seconds)
+// The cooldown lines as the HUD builds the potion's.
+FString Trankzeile(double Seconds)
 {
-	return Seconds > 0 ? FString::Printf(TEXT("%s %.0f s"), Name, Seconds) : FString::Printf(TEXT("%s bereit"), Name);
+	return Seconds > 0 ? FString::Printf(TEXT("Heiltrank %.0f s"), Seconds) : FString(TEXT("Heiltrank bereit"));
+}
+
+FString Ausweichzeile(double Seconds)
+{
+	return Seconds > 0 ? FString::Printf(TEXT("Ausweichen %.0f s"), Seconds) : FString(TEXT("Ausweichen bereit"));
 }
 
 TSharedPtr<FJsonObject> MitAbklingzeit(const TCHAR* Action, double Seconds)
@@ -47,20 +52,18 @@ bool FSkarvelStatusTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("Ohne Abklingzeiten"), FSkarvelStatus::Abklingzeit(MakeShared<FJsonObject>(), TEXT("potion")), 0.0);
 	const double Null0 = FSkarvelStatus::Abklingzeit(MitAbklingzeit(TEXT("potion"), 0), TEXT("potion"));
 	TestFalse(TEXT("Trank 0"), Null0 > 0);
-	TestTrue(TEXT("Trank bereit"), Bereitschaft(TEXT("Heiltrank"), Null0).Contains(TEXT("bereit")));
+	TestTrue(TEXT("Trank bereit"), Trankzeile(Null0).Contains(TEXT("bereit")));
 	const double Vier = FSkarvelStatus::Abklingzeit(MitAbklingzeit(TEXT("potion"), 4.2), TEXT("potion"));
 	TestTrue(TEXT("Trank 4.2"), Vier > 0);
-	const FString VierZeile = Bereitschaft(TEXT("Heiltrank"), Vier);
+	const FString VierZeile = Trankzeile(Vier);
 	TestTrue(TEXT("Trank ganze Sekunden"), VierZeile.Contains(TEXT("4")) && !VierZeile.Contains(TEXT("4.2")));
 	TestEqual(TEXT("Trank negativ"), FSkarvelStatus::Abklingzeit(MitAbklingzeit(TEXT("potion"), -5), TEXT("potion")), 0.0);
 
 	TestTrue(TEXT("Ausweichen ohne Abklingzeiten"),
-		Bereitschaft(TEXT("Ausweichen"), FSkarvelStatus::Abklingzeit(MakeShared<FJsonObject>(), TEXT("dodge")))
-			.Contains(TEXT("bereit")));
+		Ausweichzeile(FSkarvelStatus::Abklingzeit(MakeShared<FJsonObject>(), TEXT("dodge"))).Contains(TEXT("bereit")));
 	const TSharedPtr<FJsonObject> Ausweichen = MitAbklingzeit(TEXT("dodge"), 1.2);
 	TestEqual(TEXT("Ausweichen 1.2"), FSkarvelStatus::Abklingzeit(Ausweichen, TEXT("dodge")), 1.2, 0.0001);
-	TestTrue(TEXT("Ausweichen 1 s"),
-		Bereitschaft(TEXT("Ausweichen"), FSkarvelStatus::Abklingzeit(Ausweichen, TEXT("dodge"))).Contains(TEXT("1 s")));
+	TestTrue(TEXT("Ausweichen 1 s"), Ausweichzeile(FSkarvelStatus::Abklingzeit(Ausweichen, TEXT("dodge"))).Contains(TEXT("1 s")));
 	TestEqual(TEXT("Trank neben Ausweichen"), FSkarvelStatus::Abklingzeit(Ausweichen, TEXT("potion")), 0.0);
 
 	const TSharedPtr<FJsonObject> State = MakeShared<FJsonObject>();
