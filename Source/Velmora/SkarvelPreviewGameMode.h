@@ -18,6 +18,8 @@ class UMaterialInterface;
 class UStaticMesh;
 class USkeletalMeshComponent;
 class ASkarvelServerConnection;
+class FKey;
+class FReply;
 class SEditableTextBox;
 class SSkarvelGameUI;
 class SWidget;
@@ -153,6 +155,54 @@ public:
 	float FrameMs = 0.f;
 	TArray<FString> SeenHints;
 	double ShownLevel = 0;
+
+	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+	void DrawHUD() override;
+	// The login form: built once, it shows itself while the connection needs it.
+	void BuildLogin();
+
+	// What moves the input between the login form and the game in one frame.
+	struct FEingabeLage
+	{
+		bool bFormNeeded = false;
+		bool bFormShown = false;
+		bool bJoined = false;
+		bool bPanelOpen = false;
+		bool bFocusLost = false;
+		bool bHasController = false;
+		double Now = 0;
+	};
+	enum class EEingabeSchritt : uint8
+	{
+		Bleibt,
+		FormularNimmt,
+		SpielNimmt,
+	};
+	// The ownership rule: decides, keeps its flags and the notice; the caller
+	// moves the input.
+	EEingabeSchritt EingabeRegel(const FEingabeLage& Lage);
+
+private:
+	void UpdateInputOwner(ASkarvelServerConnection& Connection);
+	void CreateGameUI(ASkarvelServerConnection& Connection);
+	bool IsPanelOpen(const ASkarvelServerConnection& Connection) const;
+	void DrawGameplay();
+	void DrawUpdateScreen();
+	void DrawStatusBars(const ASkarvelPreviewGameMode& GameMode, const ASkarvelServerConnection& Connection);
+	void DrawQualityLines(const ASkarvelPreviewGameMode& GameMode, const ASkarvelServerConnection& Connection);
+	void DrawRegionLine(const ASkarvelServerConnection& Connection);
+	void DrawFrameRate();
+	void DrawPartyAndLevel(const ASkarvelServerConnection& Connection);
+	void DrawContextHint(ASkarvelServerConnection& Connection);
+	void DrawVersion();
+	void DrawEdgeHint(const ASkarvelServerConnection& Connection);
+	void DrawInputNotice();
+	// Right-aligned at 24 px from the edge, never left of 24 px.
+	float RightAligned(const FString& Text) const;
+	// The form's submit: name and password to the connection, then the
+	// password field emptied.
+	void SubmitLogin(bool bRegister);
+	FReply OnLoginKey(const FKey& Key);
 };
 
 // Game and widgets share the input, the mouse is neither locked nor hidden
