@@ -43,7 +43,8 @@ public:
 	bool UpdateMouseButton(bool bEngineDown, int32 Physical, bool& bOutNewPress);
 	// Every UI change and every open panel keep clicks out of the world; a
 	// button held across a change must be released first, or 0.35 s pass.
-	bool UpdateClickGate(int64 Revision, bool bPanelIsOpen, bool bDown, double DeltaSeconds);
+	// Losing the application's focus frees a waiting button at once.
+	bool UpdateClickGate(bool bApplicationActive, int64 Revision, bool bPanelIsOpen, bool bDown, double DeltaSeconds);
 	// The part of the viewport that shows the world: below the tab row, above the status line.
 	static bool IsInWorldArea(double X, double Y, int32 Width, int32 Height);
 	// The camera's place behind and above the hero; Shift moves it east.

@@ -108,17 +108,12 @@ void ASkarvelPreviewGameMode::Tick(float DeltaSeconds)
 		PanelKeys(Controller);
 	}
 
-	if (FSlateApplication::IsInitialized() && !FSlateApplication::Get().IsActive())
-	{
-		// Losing the focus frees the clicks.
-		bMenuReleaseGate = false;
-		MenuReleaseGateSeconds = 0;
-	}
+	const bool bActive = !FSlateApplication::IsInitialized() || FSlateApplication::Get().IsActive();
 	bool bNewPress = false;
 	const bool bDown
 		= UpdateMouseButton(Controller->IsInputKeyDown(EKeys::LeftMouseButton), SkarvelPhysicalMouseButtons(), bNewPress);
 	const bool bPanelIsOpen = HUD && HUD->GameUI && !HUD->GameUI->OpenPanel.IsEmpty();
-	const bool bGateOpen = UpdateClickGate(Connection->UiRevision, bPanelIsOpen, bDown, DeltaSeconds);
+	const bool bGateOpen = UpdateClickGate(bActive, Connection->UiRevision, bPanelIsOpen, bDown, DeltaSeconds);
 	if (bPanelIsOpen)
 	{
 		LogPointerBlocked(TEXT("panel_open"));
@@ -241,7 +236,10 @@ void ASkarvelPreviewGameMode::PanelKeys(APlayerController* Controller)
 
 bool ASkarvelPreviewGameMode::IsNearlyZero2D(const FVector2D& Value)
 {
-	return std::fabs(float(Value.X)) <= 0.0001f && std::fabs(float(Value.Y)) <= 0.0001f;
+	// The bound is the single-precision 0.0001, just below the exact value,
+	// so a component of exactly 0.0001 still counts.
+	constexpr double Bound = double(0.0001f);
+	return std::fabs(Value.X) <= Bound && std::fabs(Value.Y) <= Bound;
 }
 
 FVector2D ASkarvelPreviewGameMode::MoveDirection(ESkarvelControl Mode, const FVector2D& Keys, const FVector2D& LeftStick)

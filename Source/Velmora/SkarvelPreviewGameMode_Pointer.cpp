@@ -60,8 +60,14 @@ bool ASkarvelPreviewGameMode::UpdateMouseButton(bool bEngineDown, int32 Physical
 	return true;
 }
 
-bool ASkarvelPreviewGameMode::UpdateClickGate(int64 Revision, bool bPanelIsOpen, bool bDown, double DeltaSeconds)
+bool ASkarvelPreviewGameMode::UpdateClickGate(
+	bool bApplicationActive, int64 Revision, bool bPanelIsOpen, bool bDown, double DeltaSeconds)
 {
+	if (!bApplicationActive)
+	{
+		bMenuReleaseGate = false;
+		MenuReleaseGateSeconds = 0;
+	}
 	if (Revision != SeenUiRevision)
 	{
 		SeenUiRevision = Revision;
