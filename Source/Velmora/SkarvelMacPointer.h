@@ -6,6 +6,14 @@
 #include "Core/Math/Vector2D.h"
 #include "Slate/Input/InputProcessor.h"
 
+#include <atomic>
+
+// The hand-over counters, process-wide: cursor moves applied, apply tasks
+// that found nothing pending, and apply calls refused off the game thread.
+extern std::atomic<uint64> GSkarvelPointerApplied;
+extern std::atomic<uint64> GSkarvelPointerCoalesced;
+extern std::atomic<uint64> GSkarvelPointerWrongThreadCalls;
+
 // Installs the monitor on the native main thread and waits for it.
 void StartSkarvelMacPointer();
 // Removes the monitor if one is installed.
