@@ -2,6 +2,7 @@
 #include "Core/HAL/PlatformTime.h"
 #include "Core/Log.h"
 #include "Engine/Components/SkeletalMeshComponent.h"
+#include "Engine/Camera/SceneView.h"
 #include "Engine/GameFramework/PlayerController.h"
 #include "Engine/GameplayStatics.h"
 #include "Engine/World.h"
@@ -70,6 +71,44 @@ ASkarvelPreviewHUD* PreviewHUD(const APlayerController* Controller)
 {
 	return Controller ? Controller->GetHUD<ASkarvelPreviewHUD>() : nullptr;
 }
+
+// The controller's projection of many points through one view: its axes and
+// focal length are worked out once instead of for every point.
+class FScreenProjector
+{
+public:
+	explicit FScreenProjector(const FSceneView& View)
+		: Location(View.ViewLocation), Forward(View.ViewRotation.RotateVector(FVector(1, 0, 0))),
+		  Right(View.ViewRotation.RotateVector(FVector(0, 1, 0))), Up(View.ViewRotation.RotateVector(FVector(0, 0, 1))),
+		  Size(View.ViewSize), Focal(0.5 * View.ViewSize.X / std::tan(FMath::DegreesToRadians(double(View.FOV)) * 0.5)),
+		  bValid(View.IsValid())
+	{
+	}
+
+	// False for a point at or behind the camera.
+	bool Project(const FVector& World, FVector2D& OutScreen) const
+	{
+		const FVector Relative = World - Location;
+		const double Depth = FVector::DotProduct(Relative, Forward);
+		if (!bValid || !(Depth > 0))
+		{
+			return false;
+		}
+		const double Scale = Focal / Depth;
+		OutScreen = FVector2D(0.5 * Size.X + FVector::DotProduct(Relative, Right) * Scale,
+			0.5 * Size.Y - FVector::DotProduct(Relative, Up) * Scale);
+		return true;
+	}
+
+private:
+	FVector Location;
+	FVector Forward;
+	FVector Right;
+	FVector Up;
+	FVector2D Size;
+	double Focal;
+	bool bValid;
+};
 } // namespace
 
 void ASkarvelPreviewGameMode::Tick(float DeltaSeconds)
@@ -360,24 +399,31 @@ FString ASkarvelPreviewGameMode::PickUnderPointer(const APlayerController* Contr
 	{
 		return Result;
 	}
+	FSceneView View;
+	if (!Controller->GetSceneView(View))
+	{
+		return Result;
+	}
+	const FScreenProjector Projector(View);
 	const double Height = Group.Equals(TEXT("enemies"), ESearchCase::IgnoreCase) ? 85.0 : 40.0;
 	for (const TSharedPtr<FJsonValue>& Value : Entries)
 	{
 		TSharedPtr<FJsonObject> Entry;
 		TArray<TSharedPtr<FJsonValue>> Pos;
-		if (!Value || !Value->TryGetObject(Entry) || !Entry->TryGetArrayField(TEXT("pos"), Pos) || Pos.Num() != 2
-			|| IsTrue(*Entry, TEXT("dead")) || IsTrue(*Entry, TEXT("used")))
+		if (!Value || !Value->TryGetObject(Entry) || !Entry->TryGetArrayField(TEXT("pos"), Pos) || Pos.Num() != 2)
 		{
 			continue;
 		}
 		const FVector World(-100.0 * Pos[1]->AsNumber(), 100.0 * Pos[0]->AsNumber(), Height);
 		FVector2D Screen;
-		if (!Controller->ProjectWorldLocationToScreen(World, Screen, true))
+		if (!Projector.Project(World, Screen))
 		{
 			continue;
 		}
 		const double Distance = FMath::Square(PointerPosition.X - Screen.X) + FMath::Square(PointerPosition.Y - Screen.Y);
-		if (Distance < Best)
+		// Dead and used entries are skipped; asked only of the few that come
+		// closer, which gives the same result.
+		if (Distance < Best && !IsTrue(*Entry, TEXT("dead")) && !IsTrue(*Entry, TEXT("used")))
 		{
 			Best = Distance;
 			Entry->TryGetStringField(TEXT("id"), Result);
