@@ -22,6 +22,21 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/VelmoraSettings.cmake OPTIONAL)
 
+# A sanitizer compile of a source heavy with Asio and Beast takes up to about
+# 4 GB: whatever the job count, such compiles run at most one per 5 GB of the
+# memory free at configure time (Ninja).
+cmake_host_system_information(RESULT velmora_free_mib QUERY AVAILABLE_PHYSICAL_MEMORY)
+math(EXPR velmora_heavy_jobs "${velmora_free_mib} / 5120")
+if(velmora_heavy_jobs LESS 1)
+  set(velmora_heavy_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS velmora_heavy=${velmora_heavy_jobs})
+
+# velmora_heavy_compile(Target): the target's sources compile in that pool.
+function(velmora_heavy_compile target)
+  set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE velmora_heavy)
+endfunction()
+
 function(velmora_add_if_present dir)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})

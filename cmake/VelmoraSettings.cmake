@@ -4,3 +4,4 @@
 set(VELMORA_API_ORIGIN "https://api.example.com" CACHE STRING "Built-in HTTPS origin of the account API")
 set(VELMORA_GAME_SERVER_URL "wss://play.example.com/unreal" CACHE STRING "Built-in WebSocket address of the game server")
 set(VELMORA_DOWNLOAD_BASE "https://updates.example.com/downloads/" CACHE STRING "Built-in base address of the update downloads")
+set(VELMORA_BUNDLE_ID "com.example.velmora.morrowkin" CACHE STRING "Bundle identifier an update's app must carry")

@@ -1,8 +1,10 @@
 #include "Core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 DEFINE_LOG_CATEGORY(LogTemp);
 
@@ -11,6 +13,14 @@ namespace
 std::atomic<bool> GVerbose{false};
 std::mutex GLogMutex;
 TArray<FLogCapture*> GCaptures;
+
+// 99872 gives "99,872".
+FString GroupedDigits(int64 Value)
+{
+	std::string Digits = std::to_string(Value);
+	for (int64 At = int64(Digits.size()) - 3; At > 0; At -= 3) Digits.insert(size_t(At), 1, ',');
+	return FString(Digits);
+}
 } // namespace
 
 bool FLog::IsEnabled(ELogVerbosity Verbosity)
@@ -53,10 +63,14 @@ void FLog::Write(const FLogCategory& Category, ELogVerbosity Verbosity, const FS
 
 FString SafeLogText(const FString& Value)
 {
+	int32 Kept = std::min(Value.Len(), MaxSafeLogChars);
+	// A surrogate pair stays whole.
+	if (Kept < Value.Len() && Kept > 0 && FChar::IsHighSurrogate(Value[Kept - 1])) --Kept;
 	FString Out;
-	Out.Reserve(Value.Len());
-	for (const TCHAR C : Value)
+	Out.Reserve(Kept);
+	for (int32 Index = 0; Index < Kept; ++Index)
 	{
+		const TCHAR C = Value[Index];
 		switch (C)
 		{
 		case u'\n': Out += TEXT("\\n"); break;
@@ -73,6 +87,7 @@ FString SafeLogText(const FString& Value)
 			}
 		}
 	}
+	if (Kept < Value.Len()) Out += TEXT("…(+") + GroupedDigits(Value.Len() - Kept) + TEXT(")");
 	return Out;
 }
 

@@ -50,6 +50,9 @@ public:
 
 // Makes an outside value safe inside a diagnostic line: control characters
 // and line breaks become escapes, so a value cannot start or forge a record.
+// Past MaxSafeLogChars characters the rest is cut and counted ("…(+99,488)"),
+// so a hostile value cannot flood the log.
+constexpr int32 MaxSafeLogChars = 512;
 FString SafeLogText(const FString& Value);
 
 // Collects every record written while it lives (tests read machine lines from it).

@@ -1,7 +1,9 @@
 #include "Core/String.h"
 
 #include "Core/Array.h"
+#include "Core/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -54,75 +56,26 @@ void AppendUtf16(std::u16string& Out, char32_t Code)
 	}
 }
 
-// Decodes one code point; returns false for an invalid sequence (overlong,
-// surrogate, beyond U+10FFFF, truncated), consuming at least one byte.
-bool DecodeUtf8(std::string_view Text, size_t& Pos, char32_t& Code)
-{
-	const unsigned char Lead = static_cast<unsigned char>(Text[Pos]);
-	int Extra = 0;
-	char32_t Min = 0;
-	if (Lead < 0x80)
-	{
-		Code = Lead;
-		++Pos;
-		return true;
-	}
-	if (Lead >= 0xC2 && Lead <= 0xDF)
-	{
-		Extra = 1;
-		Code = Lead & 0x1F;
-		Min = 0x80;
-	}
-	else if (Lead >= 0xE0 && Lead <= 0xEF)
-	{
-		Extra = 2;
-		Code = Lead & 0x0F;
-		Min = 0x800;
-	}
-	else if (Lead >= 0xF0 && Lead <= 0xF4)
-	{
-		Extra = 3;
-		Code = Lead & 0x07;
-		Min = 0x10000;
-	}
-	else
-	{
-		++Pos;
-		return false;
-	}
-	size_t Next = Pos + 1;
-	for (int Index = 0; Index < Extra; ++Index, ++Next)
-	{
-		if (Next >= Text.size() || (static_cast<unsigned char>(Text[Next]) & 0xC0) != 0x80)
-		{
-			Pos = Next;
-			return false;
-		}
-		Code = (Code << 6) | (static_cast<unsigned char>(Text[Next]) & 0x3F);
-	}
-	Pos = Next;
-	return Code >= Min && Code <= 0x10FFFF && !(Code >= 0xD800 && Code <= 0xDFFF);
-}
-
 bool DecodeUtf8Into(std::string_view Text, std::u16string& Out, bool bStrict)
 {
 	Out.reserve(Text.size());
-	size_t Pos = 0;
-	while (Pos < Text.size())
+	const char* P = Text.data();
+	const char* const End = P + Text.size();
+	while (P != End)
 	{
-		const unsigned char Byte = static_cast<unsigned char>(Text[Pos]);
-		if (Byte < 0x80)
+		if (static_cast<unsigned char>(*P) < 0x80)
 		{
-			Out.push_back(char16_t(Byte));
-			++Pos;
+			Out.push_back(char16_t(*P++));
 			continue;
 		}
 		char32_t Code = 0;
-		if (!DecodeUtf8(Text, Pos, Code))
+		int32 Count = 0;
+		if (!FUtf8::Decode(P, End, Code, Count))
 		{
 			if (bStrict) return false;
 			Code = ReplacementChar;
 		}
+		P += Count;
 		AppendUtf16(Out, Code);
 	}
 	return true;
@@ -145,6 +98,26 @@ bool RangeEquals(std::u16string_view A, std::u16string_view B, ESearchCase Case)
 	if (A.size() != B.size()) return false;
 	if (Case == ESearchCase::CaseSensitive) return A == B;
 	return FoldedCompare(A, B) == 0;
+}
+
+// Widths and precisions beyond this are taken as this: a format or an
+// argument cannot make one field take unbounded memory.
+constexpr int64 MaxPrintfField = 4096;
+
+int BoundedField(int64 Value)
+{
+	return int(std::clamp<int64>(Value, 0, MaxPrintfField));
+}
+
+// The digits at Cursor as a bounded number; Default when there are none.
+int ReadField(const std::string& Fmt, size_t& Cursor, int Default)
+{
+	int64 Value = -1;
+	while (Cursor < Fmt.size() && std::isdigit(static_cast<unsigned char>(Fmt[Cursor])))
+	{
+		Value = std::min<int64>((Value < 0 ? 0 : Value) * 10 + (Fmt[Cursor++] - '0'), MaxPrintfField);
+	}
+	return Value < 0 ? Default : int(Value);
 }
 
 std::string NarrowFormat(const TCHAR* Format)
@@ -587,20 +560,15 @@ FString FString::PrintfImpl(const TCHAR* Format, const FPrintfArg* Args, int32 C
 		FPrintfArg Star{};
 		if (Cursor < Fmt.size() && Fmt[Cursor] == '*')
 		{
-			Width = TakeArg(Star) ? int(AsSigned(Star)) : 0;
-			if (Width < 0)
-			{
-				Flags.push_back('-');
-				Width = -Width;
-			}
+			const int64 Given = TakeArg(Star) ? AsSigned(Star) : 0;
+			if (Given < 0) Flags.push_back('-');
+			// The magnitude is taken after the bound, so INT64_MIN stays defined.
+			Width = BoundedField(Given < 0 ? -std::max<int64>(Given, -MaxPrintfField) : Given);
 			++Cursor;
 		}
 		else
 		{
-			while (Cursor < Fmt.size() && std::isdigit(static_cast<unsigned char>(Fmt[Cursor])))
-			{
-				Width = (Width < 0 ? 0 : Width) * 10 + (Fmt[Cursor++] - '0');
-			}
+			Width = ReadField(Fmt, Cursor, Width);
 		}
 		if (Cursor < Fmt.size() && Fmt[Cursor] == '.')
 		{
@@ -608,15 +576,14 @@ FString FString::PrintfImpl(const TCHAR* Format, const FPrintfArg* Args, int32 C
 			Precision = 0;
 			if (Cursor < Fmt.size() && Fmt[Cursor] == '*')
 			{
-				Precision = TakeArg(Star) ? int(AsSigned(Star)) : 0;
+				// A negative one counts as none, as in C.
+				const int64 Given = TakeArg(Star) ? AsSigned(Star) : 0;
+				Precision = Given < 0 ? -1 : BoundedField(Given);
 				++Cursor;
 			}
 			else
 			{
-				while (Cursor < Fmt.size() && std::isdigit(static_cast<unsigned char>(Fmt[Cursor])))
-				{
-					Precision = Precision * 10 + (Fmt[Cursor++] - '0');
-				}
+				Precision = ReadField(Fmt, Cursor, Precision);
 			}
 		}
 		while (Cursor < Fmt.size() && std::strchr("hlLqjzt", Fmt[Cursor])) ++Cursor;

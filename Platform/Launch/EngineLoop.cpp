@@ -1,6 +1,7 @@
 #include "Launch/EngineLoop.h"
 
 #include "Slate/Application/SlateApplication.h"
+#include "Slate/Widgets/Window.h"
 
 #include "Core/Async/TaskGraph.h"
 #include "Core/HAL/PlatformMisc.h"
@@ -17,6 +18,7 @@
 FEngineLoop::FEngineLoop(const FLaunchSettings& InSettings, TUniquePtr<IPresenter> InPresenter)
 	: Settings(InSettings), Presenter(std::move(InPresenter)), DrawLog(InSettings.DrawLogPath, InSettings.DrawLogEvery)
 {
+	ScriptedInput.Load(Settings.InputScriptPath);
 }
 
 FEngineLoop::~FEngineLoop()
@@ -33,6 +35,10 @@ void FEngineLoop::Init(UClass* GameModeClass)
 	Viewport = NewObject<UGameViewportClient>(World);
 	Viewport->SetViewportSize(Settings.ViewportSize);
 	World->SetGameViewport(Viewport);
+	// Headless, the top-level window is one that records what is done to it.
+	const FSlateRect Area
+		= FSlateRect::FromPointAndExtent(FVector2D::ZeroVector, FVector2D(Settings.ViewportSize.X, Settings.ViewportSize.Y));
+	FSlateApplication::Get().AddWindow(SNew(SWindow, MakeShared<FHeadlessWindow>(Area, Area)));
 	if (Controller) Controller->ClientSetHUD(GameMode->HUDClass);
 	World->BeginPlay();
 	LastFrameStart = FPlatformTime::Seconds();
@@ -43,6 +49,7 @@ void FEngineLoop::Tick()
 	const double FrameStart = FPlatformTime::Seconds();
 	const float DeltaSeconds = NextFrameDelta();
 	Presenter->PumpEvents();                                                         // (1) platform events into the input queue,
+	ScriptedInput.QueueDue(Frames, ElapsedSeconds, FSlateApplication::Get());        //     and the script's,
 	FSlateApplication::Get().PumpEvents();                                           //     routed by the widget layer
 	FGameThreadTasks::RunPending();                                                  // (2)
 	World->Tick(DeltaSeconds);                                                       // (3)

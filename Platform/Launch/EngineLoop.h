@@ -5,7 +5,8 @@
 // configuration names), the first player controller with its camera
 // manager, the viewport, the HUD of the game mode's HUD class, and only then
 // begin play. Tick is one frame:
-//   (1) platform events from the presenter
+//   (1) platform events from the presenter, and the scripted input's events
+//       that are due at this frame
 //   (2) the game-thread task queue, in posting order
 //   (3) the world: timers, ticking actors in spawn order, life spans; then
 //       the player input forgets the frame's presses and releases
@@ -20,6 +21,7 @@
 #include "Launch/DrawLog.h"
 #include "Launch/LaunchSettings.h"
 #include "Launch/Presenter.h"
+#include "Launch/ScriptedInput.h"
 
 class UClass;
 class UGameViewportClient;
@@ -47,6 +49,7 @@ private:
 	FLaunchSettings Settings;
 	TUniquePtr<IPresenter> Presenter;
 	FDrawLog DrawLog;
+	FScriptedInput ScriptedInput;
 	UWorld* World = nullptr;
 	UGameViewportClient* Viewport = nullptr;
 	int32 Frames = 0;

@@ -61,5 +61,6 @@ FLaunchSettings FLaunchSettings::FromCommandLine(const TCHAR* CommandLine)
 	Settings.bVerbose = FParse::Param(CommandLine, TEXT("VelmoraVerbose"));
 	FParse::Value(CommandLine, TEXT("VelmoraDrawLog="), Settings.DrawLogPath);
 	ReadPositive(CommandLine, TEXT("VelmoraDrawLogEvery="), Settings.DrawLogEvery);
+	FParse::Value(CommandLine, TEXT("VelmoraInput="), Settings.InputScriptPath);
 	return Settings;
 }

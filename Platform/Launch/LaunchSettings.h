@@ -15,6 +15,8 @@
 //   -VelmoraDrawLog=FILE  writes the canvas items and the widget draw list
 //                         of every N-th frame to FILE (Launch/DrawLog.h)
 //   -VelmoraDrawLogEvery=N  that N (60)
+//   -VelmoraInput=FILE    replays the timed input events of FILE through the
+//                         widget application (Launch/ScriptedInput.h)
 // A value that does not read is ignored with a warning.
 
 #include "Core/Math/IntPoint.h"
@@ -33,6 +35,7 @@ struct FLaunchSettings
 	bool bVerbose = false;
 	FString DrawLogPath;
 	int32 DrawLogEvery = 60;
+	FString InputScriptPath;
 
 	static FLaunchSettings FromCommandLine(const TCHAR* CommandLine);
 	bool HasLimit() const { return MaxFrames > 0 || MaxSeconds > 0; }

@@ -41,6 +41,10 @@ public:
 	// the response. When Stream turns to its error state the transfer stops and
 	// completes as failed. The stream serves the next transfer only.
 	virtual void SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream) = 0;
+	// Largest body kept in the response, in bytes (4 MiB unless set); a longer
+	// one stops the transfer, which completes as failed. A streamed body has
+	// no such limit.
+	virtual void SetResponseBodyMemoryLimit(int64 MaxBytes) = 0;
 
 	// False when the request cannot start (it is already running, the URL is
 	// not http or https, the verb is not a word, a header holds a line break).

@@ -27,6 +27,7 @@ namespace
 {
 const TCHAR* const TestRootVariable = TEXT("SKARVEL_PROFILE_TEST_ROOT");
 const TCHAR* const FolderUnderHome = TEXT("Library/Application Support/Godot/app_userdata/Velmora — Morrowkin");
+constexpr off_t MaxProfileBytes = 16 * 1024 * 1024;
 
 bool WriteAll(int File, const std::string& Bytes)
 {
@@ -172,13 +173,21 @@ FString ProfileFolder()
 	return FPaths::Combine(FPlatformMisc::GetEnvironmentVariable(TEXT("HOME")), FolderUnderHome);
 }
 
-// False when a file is there but unusable: it must never be overwritten.
+// False when something is there but unusable: it must never be replaced.
+// Only a regular file of a sane size is read; a FIFO or a device would block
+// or never end, and a huge file would cost seconds and gigabytes.
 bool LoadExisting(const FString& Path, TSharedPtr<FJsonObject>& InOutData)
 {
-	IFileManager& Files = IFileManager::Get();
-	if (!Files.FileExists(*Path) && !Files.DirectoryExists(*Path))
+	struct stat Info
 	{
-		return true;
+	};
+	if (stat(Path.ToUtf8().c_str(), &Info) != 0)
+	{
+		return errno == ENOENT;
+	}
+	if (!S_ISREG(Info.st_mode) || Info.st_size > MaxProfileBytes)
+	{
+		return false;
 	}
 	const TSharedPtr<FJsonObject> Read = ReadObject(Path);
 	if (!Read)

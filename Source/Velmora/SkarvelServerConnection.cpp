@@ -183,11 +183,13 @@ void ASkarvelServerConnection::SampleFrameTime(float DeltaSeconds)
 	{
 		AreaFrameTimes.Add(double(DeltaSeconds) * 1000.0);
 	}
-	const FString Line = FSkarvelGebietsLeistung::Zeile(Dungeon, AreaFrameTimes);
+	// The server's region name is made safe and bounded inside the line, so
+	// the figures after it are never cut off.
+	const FString Line = FSkarvelGebietsLeistung::Zeile(SafeLogText(Dungeon), AreaFrameTimes);
 	if (!Line.IsEmpty() && !Line.Equals(AreaPerfLine, ESearchCase::IgnoreCase))
 	{
 		AreaPerfLine = Line;
-		UE_LOG(LogTemp, Display, TEXT("SKARVEL_AREA_PERF %s"), SafeLogText(Line));
+		UE_LOG(LogTemp, Display, TEXT("SKARVEL_AREA_PERF %s"), Line);
 	}
 }
 

@@ -5,6 +5,7 @@
 // neither ever reaches a log line or a status text.
 
 #include "SkarvelServerConnection.h"
+#include "SkarvelServerConnection_Local.h"
 
 #include "Core/HAL/PlatformMisc.h"
 #include "Json/JsonReader.h"
@@ -26,49 +27,12 @@ FString ApiOrigin()
 	return Configured.IsEmpty() ? FString(VELMORA_API_ORIGIN) : Configured;
 }
 
-bool IsPort(const FString& Text)
-{
-	if (Text.IsEmpty() || Text.Len() > 5)
-	{
-		return false;
-	}
-	int32 Port = 0;
-	for (const TCHAR C : Text)
-	{
-		if (!FChar::IsDigit(C))
-		{
-			return false;
-		}
-		Port = Port * 10 + (C - u'0');
-	}
-	return Port >= 1 && Port <= 65535;
-}
-
-// Plain HTTP only to a local test server: the host 127.0.0.1 exactly, with a
-// port and no user part ("http://127.0.0.1:1@elsewhere" would carry the
-// password in clear to another host). The authority is taken as the HTTP
-// client reads it, up to the first "/", "?" or "#".
-bool IsLocalTestOrigin(const FString& Origin)
-{
-	const FString Scheme = TEXT("http://");
-	if (!Origin.StartsWith(Scheme, ESearchCase::IgnoreCase))
-	{
-		return false;
-	}
-	const FString Rest = Origin.RightChop(Scheme.Len());
-	int32 End = 0;
-	while (End < Rest.Len() && Rest[End] != u'/' && Rest[End] != u'?' && Rest[End] != u'#')
-	{
-		++End;
-	}
-	const FString Authority = Rest.Left(End);
-	const FString Host = TEXT("127.0.0.1:");
-	return Authority.StartsWith(Host, ESearchCase::CaseSensitive) && IsPort(Authority.RightChop(Host.Len()));
-}
-
+// HTTPS anywhere; plain HTTP only to the local test server, so that a
+// password never travels in clear to another host.
 bool IsAllowedOrigin(const FString& Origin)
 {
-	return Origin.StartsWith(TEXT("https://"), ESearchCase::IgnoreCase) || IsLocalTestOrigin(Origin);
+	return Origin.StartsWith(TEXT("https://"), ESearchCase::IgnoreCase)
+		|| SkarvelServerConnectionLocal::IsLocalTestServer(Origin, TEXT("http://"));
 }
 
 bool IsProposalCategory(const FString& Category)

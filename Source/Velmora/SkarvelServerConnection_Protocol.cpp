@@ -29,7 +29,6 @@ constexpr double SavedAtLimit = 9223372036854775808.0;
 constexpr int32 ContentIdLength = 64;
 constexpr int32 RejectCodeShown = 80;
 constexpr int32 MessageShown = 160;
-constexpr const TCHAR* LocalHost = TEXT("127.0.0.1");
 
 FString GameServerAddress()
 {
@@ -37,51 +36,11 @@ FString GameServerAddress()
 	return Configured.IsEmpty() ? FString(VELMORA_GAME_SERVER_URL) : Configured;
 }
 
-bool IsPort(const FString& Text)
-{
-	if (Text.IsEmpty() || Text.Len() > 5)
-	{
-		return false;
-	}
-	int32 Value = 0;
-	for (const TCHAR C : Text)
-	{
-		if (C < u'0' || C > u'9')
-		{
-			return false;
-		}
-		Value = Value * 10 + (C - u'0');
-	}
-	return Value >= 1 && Value <= 65535;
-}
-
-// Unencrypted only to this machine: the address, taken apart, names exactly
-// 127.0.0.1 with a port and no user part, so the token cannot leave it in clear.
+// Unencrypted only to this machine, so the token cannot leave it in clear.
 bool IsAllowedAddress(const FString& Address)
 {
-	if (Address.StartsWith(TEXT("wss://"), ESearchCase::IgnoreCase))
-	{
-		return true;
-	}
-	const FString Scheme = TEXT("ws://");
-	if (!Address.StartsWith(Scheme, ESearchCase::IgnoreCase))
-	{
-		return false;
-	}
-	const FString Rest = Address.RightChop(Scheme.Len());
-	int32 AuthorityEnd = 0;
-	while (AuthorityEnd < Rest.Len() && Rest[AuthorityEnd] != u'/' && Rest[AuthorityEnd] != u'?' && Rest[AuthorityEnd] != u'#')
-	{
-		++AuthorityEnd;
-	}
-	const FString Authority = Rest.Left(AuthorityEnd);
-	FString Host;
-	FString Port;
-	if (Authority.Contains(TEXT("@")) || !Authority.Split(TEXT(":"), &Host, &Port))
-	{
-		return false;
-	}
-	return Host.Equals(LocalHost, ESearchCase::CaseSensitive) && IsPort(Port);
+	return Address.StartsWith(TEXT("wss://"), ESearchCase::IgnoreCase)
+		|| SkarvelServerConnectionLocal::IsLocalTestServer(Address, TEXT("ws://"));
 }
 
 // The digest the content receipt records for the game data; empty when the
@@ -374,7 +333,7 @@ void ASkarvelServerConnection::Command(const FString& Kind, const TSharedPtr<FJs
 	{
 		return;
 	}
-	if (bNetworkProbe && ApiUrl.StartsWith(TEXT("http://127.0.0.1:"), ESearchCase::IgnoreCase)
+	if (bNetworkProbe && SkarvelServerConnectionLocal::IsLocalTestServer(ApiUrl, TEXT("http://"))
 		&& FPlatformMisc::GetEnvironmentVariable(TEXT("SKARVEL_LOOT_PROBE")).Equals(TEXT("1")))
 	{
 		UE_LOG(LogTemp, Display, TEXT("SKARVEL_LOOT_COMMAND kind=%s"), SafeLogText(Kind));

@@ -3,8 +3,13 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <variant>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -94,31 +99,52 @@ FHttpResult HttpRequest(uint16_t Port, const std::string& Method, const std::str
 	return Error ? FHttpResult() : Exchange(Io, Stream, Request);
 }
 
+struct FTestSocket::FImpl
+{
+	using FPlain = websocket::stream<beast::tcp_stream>;
+	using FTls = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+	template <typename F>
+	void Visit(F&& Action)
+	{
+		if (auto* Plain = std::get_if<std::unique_ptr<FPlain>>(&Socket))
+		{
+			Action(**Plain);
+		}
+		else if (auto* Secure = std::get_if<std::unique_ptr<FTls>>(&Socket))
+		{
+			Action(**Secure);
+		}
+	}
+
+	asio::io_context Io;
+	std::optional<asio::ssl::context> Tls;
+	std::variant<std::monostate, std::unique_ptr<FPlain>, std::unique_ptr<FTls>> Socket;
+	beast::flat_buffer Buffer;
+	bool bReadPending = false;
+	bool bReadDone = false;
+	beast::error_code ReadError;
+};
+
+FTestSocket::FTestSocket() : Impl(std::make_unique<FImpl>()) {}
+
 FTestSocket::~FTestSocket()
 {
-	Visit([](auto& Stream) {
+	Impl->Visit([](auto& Stream) {
 		beast::error_code Ignored;
 		beast::get_lowest_layer(Stream).socket().close(Ignored);
 	});
-	Io.restart();
-	Io.run();
-}
-
-template <typename F>
-void FTestSocket::Visit(F&& Action)
-{
-	if (auto* Plain = std::get_if<std::unique_ptr<FPlain>>(&Socket))
-	{
-		Action(**Plain);
-	}
-	else if (auto* Secure = std::get_if<std::unique_ptr<FTls>>(&Socket))
-	{
-		Action(**Secure);
-	}
+	Impl->Io.restart();
+	Impl->Io.run();
 }
 
 bool FTestSocket::Connect(uint16_t Port, const std::string& CaFile)
 {
+	using FPlain = FImpl::FPlain;
+	using FTls = FImpl::FTls;
+	asio::io_context& Io = Impl->Io;
+	std::optional<asio::ssl::context>& Tls = Impl->Tls;
+	auto& Socket = Impl->Socket;
 	beast::error_code Error;
 	if (CaFile.empty())
 	{
@@ -142,7 +168,7 @@ bool FTestSocket::Connect(uint16_t Port, const std::string& CaFile)
 	{
 		return false;
 	}
-	Visit([&](auto& Stream) {
+	Impl->Visit([&](auto& Stream) {
 		Stream.read_message_max(64 * 1024 * 1024);
 		Stream.handshake(std::string(Host) + ":" + std::to_string(Port), "/unreal", Error);
 	});
@@ -152,7 +178,7 @@ bool FTestSocket::Connect(uint16_t Port, const std::string& CaFile)
 bool FTestSocket::Send(const std::string& Text)
 {
 	beast::error_code Error;
-	Visit([&](auto& Stream) {
+	Impl->Visit([&](auto& Stream) {
 		Stream.text(true);
 		Stream.write(asio::buffer(Text), Error);
 	});
@@ -161,14 +187,20 @@ bool FTestSocket::Send(const std::string& Text)
 
 FSocketEvent FTestSocket::Receive(std::chrono::milliseconds Timeout)
 {
+	FImpl& State = *Impl;
+	asio::io_context& Io = State.Io;
+	beast::flat_buffer& Buffer = State.Buffer;
+	bool& bReadPending = State.bReadPending;
+	bool& bReadDone = State.bReadDone;
+	const beast::error_code& ReadError = State.ReadError;
 	if (!bReadPending)
 	{
 		bReadPending = true;
 		bReadDone = false;
-		Visit([&](auto& Stream) {
-			Stream.async_read(Buffer, [this](beast::error_code Error, size_t) {
-				ReadError = Error;
-				bReadDone = true;
+		State.Visit([&](auto& Stream) {
+			Stream.async_read(Buffer, [&State](beast::error_code Error, size_t) {
+				State.ReadError = Error;
+				State.bReadDone = true;
 			});
 		});
 	}
@@ -192,7 +224,7 @@ FSocketEvent FTestSocket::Receive(std::chrono::milliseconds Timeout)
 		return Event;
 	}
 	Event.Kind = ReadError == websocket::error::closed ? FSocketEvent::EKind::Closed : FSocketEvent::EKind::Broken;
-	Visit([&](auto& Stream) {
+	State.Visit([&](auto& Stream) {
 		Event.CloseCode = Stream.reason().code;
 		Event.CloseReason = std::string(Stream.reason().reason.data(), Stream.reason().reason.size());
 	});

@@ -4,11 +4,6 @@
 // and a game socket whose reads wait with a time-out. With a CA file both speak
 // TLS and verify the server's certificate and address.
 
-#include <boost/asio/io_context.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -17,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 using FJson = nlohmann::json;
@@ -55,7 +49,7 @@ struct FSocketEvent
 class FTestSocket
 {
 public:
-	FTestSocket() = default;
+	FTestSocket();
 	FTestSocket(const FTestSocket&) = delete;
 	FTestSocket& operator=(const FTestSocket&) = delete;
 	~FTestSocket();
@@ -68,19 +62,9 @@ public:
 	std::optional<FJson> ReceiveType(const std::string& Type, std::chrono::milliseconds Timeout = std::chrono::seconds(5));
 
 private:
-	using FPlain = boost::beast::websocket::stream<boost::beast::tcp_stream>;
-	using FTls = boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
-
-	template <typename F>
-	void Visit(F&& Action);
-
-	boost::asio::io_context Io;
-	std::optional<boost::asio::ssl::context> Tls;
-	std::variant<std::monostate, std::unique_ptr<FPlain>, std::unique_ptr<FTls>> Socket;
-	boost::beast::flat_buffer Buffer;
-	bool bReadPending = false;
-	bool bReadDone = false;
-	boost::beast::error_code ReadError;
+	// Beast stays in TestClient.cpp, the one source that compiles it.
+	struct FImpl;
+	std::unique_ptr<FImpl> Impl;
 };
 
 // A hello as the client writes it (pretty-printed, tab indentation).

@@ -1,6 +1,7 @@
 #include "HttpSession.h"
 
 #include "HttpExchange.h"
+#include "DownloadSession.h"
 #include "ServerLog.h"
 #include "TestServer.h"
 #include "WebSocketSession.h"
@@ -92,6 +93,11 @@ void THttpSession<bTls>::OnRead(beast::error_code Error)
 	if (beast::websocket::is_upgrade(Request) && Request.target().substr(0, Request.target().find('?')) == GamePath)
 	{
 		Upgrade();
+		return;
+	}
+	if (std::optional<FDownloadPlan> Plan = Server.RouteDownload(ExchangeOf(Request)))
+	{
+		std::make_shared<TDownloadSession<TStream>>(std::move(Stream), std::move(*Plan))->Run();
 		return;
 	}
 	const FRoutedReply Routed = Server.Route(ExchangeOf(Request));

@@ -49,6 +49,38 @@ bool IsWhite(char C)
 {
 	return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\f' || C == '\v';
 }
+
+constexpr size_t MaxJsonNesting = 512;
+
+// Building, copying and writing a value recurse once per level, so deeper
+// input would end the server by stack overflow.
+bool IsNestedWithin(std::string_view Text, size_t MaxDepth)
+{
+	size_t Depth = 0;
+	bool bInString = false;
+	bool bEscaped = false;
+	for (const char C : Text)
+	{
+		if (bInString)
+		{
+			bInString = bEscaped || C != '"';
+			bEscaped = !bEscaped && C == '\\';
+		}
+		else if (C == '"')
+		{
+			bInString = true;
+		}
+		else if (C == '[' || C == '{')
+		{
+			if (++Depth > MaxDepth) return false;
+		}
+		else if ((C == ']' || C == '}') && Depth > 0)
+		{
+			--Depth;
+		}
+	}
+	return true;
+}
 }
 
 bool EqualsIgnoreCase(std::string_view A, std::string_view B)
@@ -172,6 +204,10 @@ std::string ClipUtf8(std::string_view Text, size_t MaxBytes)
 
 std::optional<FJson> ParseJson(std::string_view Text)
 {
+	if (!IsNestedWithin(Text, MaxJsonNesting))
+	{
+		return std::nullopt;
+	}
 	FJson Value = FJson::parse(Text.begin(), Text.end(), nullptr, false);
 	if (Value.is_discarded())
 	{

@@ -33,6 +33,7 @@ std::optional<size_t> Utf16Length(std::string_view Text);
 // At most MaxBytes, cut before a UTF-8 sequence rather than inside it.
 std::string ClipUtf8(std::string_view Text, size_t MaxBytes);
 
+// Nothing for malformed JSON, and for JSON nested deeper than 512 levels.
 std::optional<FJson> ParseJson(std::string_view Text);
 
 // Compact text; invalid UTF-8 inside strings is replaced rather than refused.

@@ -1,5 +1,7 @@
 #include "ServerOptions.h"
 
+#include "DownloadSite.h"
+
 #include <charconv>
 
 namespace
@@ -106,6 +108,19 @@ bool ParseServerOptions(const std::vector<std::string>& Args, FServerOptions& Ou
 				return false;
 			}
 		}
+		else if (Name == "--download-dir")
+		{
+			Out.DownloadDir = Value;
+		}
+		else if (Name == "--download-fault")
+		{
+			if (!FDownloadSite::IsFault(Value))
+			{
+				Error = "--download-fault takes none, long, short, bad-signature, slow, cut or missing";
+				return false;
+			}
+			Out.DownloadFault = Value;
+		}
 		else
 		{
 			Error = "unknown switch " + Name;
@@ -125,5 +140,6 @@ std::string ServerUsage()
 	return "usage: VelmoraTestServer [--port N] [--tls-cert FILE --tls-key FILE] [--tick-ms MS]\n"
 		   "                         [--token-ttl SECONDS] [--token TOKEN]...\n"
 		   "                         [--scenario NAME] [--scenario-param KEY=VALUE]...\n"
+		   "                         [--download-dir DIR [--download-fault NAME]]\n"
 		   "The first line on standard output is the port; see README.md for the scenarios.\n";
 }

@@ -18,6 +18,9 @@ struct FServerOptions
 	std::vector<std::string> Tokens;
 	// Name and parameters in the form POST /test/scenario takes.
 	FJson Scenario = FJson::object({{"name", "normal"}});
+	// Served below "/downloads/" when set, with one of FDownloadSite's faults.
+	std::string DownloadDir;
+	std::string DownloadFault = "none";
 	bool bHelp = false;
 
 	bool UsesTls() const { return !TlsCert.empty(); }

@@ -21,6 +21,10 @@ FTestServer::FTestServer(asio::io_context& Io, const FServerOptions& InOptions)
 	{
 		Accounts.AddFixedToken(Token);
 	}
+	if (!Options.DownloadDir.empty())
+	{
+		Downloads.emplace(Options.DownloadDir, Options.DownloadFault);
+	}
 }
 
 bool FTestServer::Start(std::string& Error)
@@ -92,6 +96,17 @@ FRoutedReply FTestServer::Route(const FHttpExchange& Request)
 	}
 	LogLine(Request.Method + " " + Path + " " + std::to_string(Routed.Reply.Status));
 	return Routed;
+}
+
+std::optional<FDownloadPlan> FTestServer::RouteDownload(const FHttpExchange& Request)
+{
+	std::optional<FDownloadPlan> Plan = Downloads ? Downloads->Plan(Request.Method, Request.Target) : std::nullopt;
+	if (Plan)
+	{
+		Recordings.Add(Request.ToJson());
+		LogLine(Request.Method + " " + Request.Path() + " " + std::to_string(Plan->Status));
+	}
+	return Plan;
 }
 
 bool FTestServer::LoadTls(std::string& Error)

@@ -6,6 +6,7 @@
 #include "AccountStore.h"
 #include "ApiHandler.h"
 #include "ControlHandler.h"
+#include "DownloadSite.h"
 #include "GameHub.h"
 #include "HttpExchange.h"
 #include "ProposalStore.h"
@@ -44,6 +45,9 @@ public:
 	// "/api/..." through the scenario's HTTP faults, "/test/..." to the control
 	// endpoint; every request but the control endpoint's is recorded.
 	FRoutedReply Route(const FHttpExchange& Request);
+	// A request below "/downloads/" when a download folder is served (recorded
+	// like the API's); nullopt for everything else.
+	std::optional<FDownloadPlan> RouteDownload(const FHttpExchange& Request);
 
 	FGameHub& Hub() { return GameHub; }
 	FRecorder& Recorder() { return Recordings; }
@@ -65,4 +69,5 @@ private:
 	FGameHub GameHub;
 	FApiHandler Api;
 	FControlHandler Control;
+	std::optional<FDownloadSite> Downloads;
 };

@@ -21,6 +21,45 @@ std::mutex GLock;
 std::vector<std::pair<FString, FString>> GStandIns;
 FString GExecutableOverride;
 
+// The macOS tools that Linux lacks; one program of ours stands in for all of
+// them and tells them apart by the name it was started under.
+constexpr const TCHAR* MacTools[]
+	= {TEXT("/usr/bin/ditto"), TEXT("/usr/bin/codesign"), TEXT("/usr/bin/lipo"), TEXT("/usr/libexec/PlistBuddy")};
+constexpr const TCHAR* MacToolsProgram = TEXT("VelmoraMacTools");
+
+bool IsMacTool(const FString& Tool)
+{
+	for (const TCHAR* Known : MacTools)
+	{
+		if (Tool.Equals(Known, ESearchCase::CaseSensitive)) return true;
+	}
+	return false;
+}
+
+bool IsExecutableFile(const FString& Path)
+{
+	const std::string Native = Path.ToUtf8();
+	return access(Native.c_str(), X_OK) == 0;
+}
+
+// Beside the client program first, then in the build's tool folder; empty
+// when neither holds it, so the step fails instead of running something else.
+FString DefaultMacTools()
+{
+	const FString Executable = FPlatformProcess::ExecutablePath();
+	int32 Slash = INDEX_NONE;
+	if (Executable.FindLastChar(u'/', Slash))
+	{
+		const FString Beside = Executable.Left(Slash + 1) + MacToolsProgram;
+		if (IsExecutableFile(Beside)) return Beside;
+	}
+#ifdef VELMORA_TOOL_DIR
+	const FString Built = FString(VELMORA_TOOL_DIR) + TEXT("/") + MacToolsProgram;
+	if (IsExecutableFile(Built)) return Built;
+#endif
+	return FString();
+}
+
 // Everything the child needs, built before the fork: after it only
 // async-signal-safe calls are allowed.
 struct FLaunch
@@ -35,12 +74,22 @@ bool Prepare(const TCHAR* Url, const TCHAR* Params, FLaunch& Out)
 	const FString Tool(Url);
 	if (Tool.IsEmpty()) return false;
 	FString Program = Tool;
+	bool bStandIn = false;
 	{
 		const std::lock_guard<std::mutex> Lock(GLock);
 		for (const auto& [From, To] : GStandIns)
 		{
-			if (From.Equals(Tool, ESearchCase::CaseSensitive)) Program = To;
+			if (From.Equals(Tool, ESearchCase::CaseSensitive))
+			{
+				Program = To;
+				bStandIn = true;
+			}
 		}
+	}
+	if (!bStandIn && IsMacTool(Tool))
+	{
+		Program = DefaultMacTools();
+		if (Program.IsEmpty()) return false;
 	}
 	Out.Path = Program.ToUtf8();
 	Out.Args.push_back(Tool.ToUtf8());

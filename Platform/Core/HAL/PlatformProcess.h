@@ -1,7 +1,9 @@
 #pragma once
 // Stand-in for the engine's process services on POSIX. A tool runs from an
 // argument vector (fork and exec of exactly the given path: no shell, no PATH
-// search); a table of stand-ins puts our own programs in place of missing tools.
+// search); a table of stand-ins puts our own programs in place of missing tools:
+// the macOS tools (ditto, codesign, lipo, PlistBuddy) run VelmoraMacTools, found
+// beside the client program or in the build's tool folder, and fail without it.
 
 #include "Core/String.h"
 

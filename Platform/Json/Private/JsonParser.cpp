@@ -1,5 +1,6 @@
 #include "Json/Private/JsonParser.h"
 
+#include "Core/Utf8.h"
 #include "Json/Private/JsonArenaValues.h"
 #include "Json/Private/JsonKeyFold.h"
 #include "Json/Private/JsonNumber.h"
@@ -339,48 +340,13 @@ bool TJsonParser<char16_t>::DecodeWide(TCHAR*& Write)
 template <>
 bool TJsonParser<char>::DecodeWide(TCHAR*& Write)
 {
-	const uint32 Lead = Unit(*P);
-	int32 Extra = 0;
-	uint32 Code = 0;
-	uint32 Min = 0;
-	if (Lead >= 0xC2 && Lead <= 0xDF)
-	{
-		Extra = 1;
-		Code = Lead & 0x1F;
-		Min = 0x80;
-	}
-	else if (Lead >= 0xE0 && Lead <= 0xEF)
-	{
-		Extra = 2;
-		Code = Lead & 0x0F;
-		Min = 0x800;
-	}
-	else if (Lead >= 0xF0 && Lead <= 0xF4)
-	{
-		Extra = 3;
-		Code = Lead & 0x07;
-		Min = 0x10000;
-	}
-	else
-		return false;
-	if (End - P <= Extra)
+	char32_t Code = 0;
+	int32 Count = 0;
+	if (!FUtf8::Decode(P, End, Code, Count))
 	{
 		return false;
 	}
-	for (int32 Index = 1; Index <= Extra; ++Index)
-	{
-		const uint32 Next = Unit(P[Index]);
-		if ((Next & 0xC0) != 0x80)
-		{
-			return false;
-		}
-		Code = (Code << 6) | (Next & 0x3F);
-	}
-	if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
-	{
-		return false;
-	}
-	P += Extra + 1;
+	P += Count;
 	if (Code < 0x10000)
 	{
 		*Write++ = TCHAR(Code);

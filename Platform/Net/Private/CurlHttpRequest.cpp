@@ -108,5 +108,6 @@ FCurlTransferSettings FCurlHttpRequest::MakeSettings() const
 	Settings.TimeoutMs = TimeoutMilliseconds(TimeoutSeconds);
 	Settings.CaFile = TrustedCertificates();
 	Settings.bStream = Stream.IsValid();
+	Settings.MaxBodyBytes = MaxBodyBytes;
 	return Settings;
 }

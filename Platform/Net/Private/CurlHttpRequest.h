@@ -6,6 +6,8 @@
 #include "Core/Map.h"
 #include "Net/HttpRequest.h"
 
+#include <algorithm>
+
 class FHttpManager;
 struct FCurlTransferSettings;
 
@@ -22,6 +24,7 @@ public:
 	FString GetContentAsString() const override { return Body; }
 	void SetTimeout(float Seconds) override { TimeoutSeconds = Seconds; }
 	void SetResponseBodyReceiveStream(TSharedRef<FArchive> InStream) override { Stream = InStream; }
+	void SetResponseBodyMemoryLimit(int64 MaxBytes) override { MaxBodyBytes = std::max<int64>(MaxBytes, 0); }
 	bool ProcessRequest() override;
 	void CancelRequest() override;
 	FHttpRequestCompleteDelegate& OnProcessRequestComplete() override { return CompleteDelegate; }
@@ -40,6 +43,7 @@ private:
 	FString Body;
 	float TimeoutSeconds = 0;
 	TSharedPtr<FArchive> Stream;
+	int64 MaxBodyBytes = 4 * 1024 * 1024;
 	FHttpRequestCompleteDelegate CompleteDelegate;
 	TWeakPtr<FHttpManager> Manager;
 	uint64 TransferId = 0;

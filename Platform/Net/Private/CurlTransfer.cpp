@@ -75,6 +75,7 @@ bool FCurlTransfer::Configure(const FCurlTransferSettings& Settings)
 	}
 	Body = Settings.Body;
 	bStream = Settings.bStream;
+	MaxBodyBytes = Settings.MaxBodyBytes;
 
 	bool bOk = curl_easy_setopt(Easy, CURLOPT_CURLU, Url) == CURLE_OK;
 	bOk &= curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
@@ -136,6 +137,8 @@ size_t FCurlTransfer::ReceiveBody(const char* Data, size_t Size)
 {
 	if (!bStream)
 	{
+		// Taking less than offered makes libcurl fail the transfer.
+		if (int64(Size) > MaxBodyBytes - int64(ResponseBody.size())) return 0;
 		ResponseBody.append(Data, Size);
 		return Size;
 	}

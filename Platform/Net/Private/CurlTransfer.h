@@ -22,6 +22,8 @@ struct FCurlTransferSettings
 	long TimeoutMs = 0;
 	std::string CaFile;
 	bool bStream = false;
+	// For a body kept in memory.
+	int64 MaxBodyBytes = 0;
 };
 
 class FCurlTransfer
@@ -61,6 +63,7 @@ private:
 	curl_slist* Headers = nullptr;
 	std::string Body;
 	bool bStream = false;
+	int64 MaxBodyBytes = 0;
 	int64 StreamBytesInFlight = 0;
 	bool bPaused = false;
 	TArray<TPair<FString, FString>> ResponseHeaders;

@@ -5,6 +5,7 @@
 #undef check
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
@@ -31,6 +32,11 @@ constexpr std::chrono::seconds ConnectTimeout(15);
 // Also bounds the closing handshake, so a socket given up by the game ends
 // even when the server never answers its close frame.
 constexpr std::chrono::seconds HandshakeTimeout(10);
+// How long a server's close frame waits for the server to end the connection;
+// then the closed event goes out anyway.
+constexpr std::chrono::milliseconds CloseFrameGrace(1000);
+// How often a read paused by a full backlog looks again.
+constexpr std::chrono::milliseconds BacklogRetry(5);
 constexpr size_t ReadChunkBytes = 64 * 1024;
 constexpr size_t MaxCloseReasonBytes = 123;
 constexpr int32 NoStatusCode = 1005;
@@ -73,7 +79,8 @@ class TWebSocketSession final : public FWebSocketSession
 
 public:
 	TWebSocketSession(net::io_context& Context, FWebSocketSessionSettings InSettings, FEmit InEmit, FEnded InEnded)
-		: Settings(std::move(InSettings)), Emit(std::move(InEmit)), Ended(std::move(InEnded)), Resolver(Context)
+		: Settings(std::move(InSettings)), Emit(std::move(InEmit)), Ended(std::move(InEnded)), Resolver(Context),
+		  CloseWait(Context), ReadWait(Context)
 	{
 		if constexpr (bTls)
 		{
@@ -200,6 +207,9 @@ private:
 		// there, while ours is dropped and the connection carries on.
 		Stream->read_message_max(0);
 		Stream->text(true);
+		Stream->control_callback([this](websocket::frame_type Kind, beast::string_view) {
+			if (Kind == websocket::frame_type::close) AwaitServerEnd();
+		});
 		Stream->async_handshake(
 			Settings.Url.HostHeader, Settings.Url.Target, [Self = shared_from_this(), this](beast::error_code Error) {
 				if (Error || bAborted) return FailConnect(Error);
@@ -215,7 +225,28 @@ private:
 			if (Error == websocket::error::closed) return EndClosed(Stream->reason());
 			if (Error) return End(MakeEvent(FWebSocketEvent::EKind::Closed, FString(), AbnormalCode, false));
 			TakeFragment();
-			ReadSome();
+			ReadWhenRoom();
+		});
+	}
+
+	// Reading waits while the game thread has not taken enough of what came.
+	void ReadWhenRoom()
+	{
+		if (!Backlog->IsFull()) return ReadSome();
+		ReadWait.expires_after(BacklogRetry);
+		ReadWait.async_wait([Self = shared_from_this(), this](beast::error_code Cancelled) {
+			// A closing handshake under way reads on its own.
+			if (!Cancelled && Phase == EPhase::Open) ReadWhenRoom();
+		});
+	}
+
+	// The server's close frame is the end, even when the server then keeps the
+	// connection open.
+	void AwaitServerEnd()
+	{
+		CloseWait.expires_after(CloseFrameGrace);
+		CloseWait.async_wait([Self = shared_from_this(), this](beast::error_code Cancelled) {
+			if (!Cancelled) EndClosed(Stream->reason());
 		});
 	}
 
@@ -227,7 +258,9 @@ private:
 		FString Message;
 		if (!bDiscarding && Stream->got_text() && FString::FromUtf8(beast::buffers_to_string(Incoming.data()), Message))
 		{
-			Emit(MakeEvent(FWebSocketEvent::EKind::Message, std::move(Message)));
+			FWebSocketEvent Event = MakeEvent(FWebSocketEvent::EKind::Message, std::move(Message));
+			Event.Ticket = Backlog->Hold(int64(Incoming.size()));
+			Emit(std::move(Event));
 		}
 		Incoming.clear();
 		bDiscarding = false;
@@ -273,6 +306,8 @@ private:
 		Phase = EPhase::Ended;
 		Emit(std::move(Event));
 		Resolver.cancel();
+		CloseWait.cancel();
+		ReadWait.cancel();
 		beast::get_lowest_layer(*Stream).close();
 		Ended();
 	}
@@ -281,6 +316,9 @@ private:
 	FEmit Emit;
 	FEnded Ended;
 	tcp::resolver Resolver;
+	net::steady_timer CloseWait;
+	net::steady_timer ReadWait;
+	std::shared_ptr<FWebSocketBacklog> Backlog = std::make_shared<FWebSocketBacklog>();
 	std::optional<ssl::context> Tls;
 	bool bTlsReady = true;
 	std::optional<FStream> Stream;
@@ -293,6 +331,31 @@ private:
 	std::string CloseReason;
 };
 } // namespace
+
+std::shared_ptr<const void> FWebSocketBacklog::Hold(int64 Count)
+{
+	class FTicket
+	{
+	public:
+		FTicket(std::shared_ptr<FWebSocketBacklog> InOwner, int64 InShare) : Owner(std::move(InOwner)), Share(InShare)
+		{
+			Owner->Bytes += Share;
+			++Owner->Messages;
+		}
+		FTicket(const FTicket&) = delete;
+		FTicket& operator=(const FTicket&) = delete;
+		~FTicket()
+		{
+			Owner->Bytes -= Share;
+			--Owner->Messages;
+		}
+
+	private:
+		std::shared_ptr<FWebSocketBacklog> Owner;
+		int64 Share;
+	};
+	return std::make_shared<const FTicket>(shared_from_this(), Count);
+}
 
 std::shared_ptr<FWebSocketSession> FWebSocketSession::Create(
 	net::io_context& Context, FWebSocketSessionSettings Settings, FEmit Emit, FEnded Ended)

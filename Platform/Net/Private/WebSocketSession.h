@@ -8,6 +8,7 @@
 #include "Core/String.h"
 #include "Net/Private/WebSocketUrl.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,26 @@ struct FWebSocketEvent
 	FString Text;
 	int32 Code = 0;
 	bool bClean = false;
+	// A message holds its share of the backlog until the event is gone.
+	std::shared_ptr<const void> Ticket;
+};
+
+// Messages read but not yet taken by the game thread. The network thread adds
+// to it and stops reading while it is full; the game thread gives a message's
+// share back by dropping its ticket, so a flood or a stalled frame waits in
+// the server's socket instead of in memory.
+class FWebSocketBacklog : public std::enable_shared_from_this<FWebSocketBacklog>
+{
+public:
+	static constexpr int64 MaxBytes = 4 * 1024 * 1024;
+	static constexpr int32 MaxMessages = 256;
+
+	std::shared_ptr<const void> Hold(int64 Bytes);
+	bool IsFull() const { return Bytes.load() > MaxBytes || Messages.load() >= MaxMessages; }
+
+private:
+	std::atomic<int64> Bytes{0};
+	std::atomic<int32> Messages{0};
 };
 
 struct FWebSocketSessionSettings

@@ -5,6 +5,7 @@
 #include "Slate/Application/SlateApplication_Local.h"
 #include "Slate/Input/InputProcessor.h"
 #include "Slate/Widgets/GameViewport.h"
+#include "Slate/Widgets/Window.h"
 
 namespace
 {
@@ -47,13 +48,20 @@ bool FSlateApplication::SetKeyboardFocus(const TSharedPtr<SWidget>& Widget, EFoc
 		return false;
 	}
 	if (!Widget->SupportsKeyboardFocus() || !IsInTree(*Widget)) return false;
+	const TSharedPtr<SWidget> Old = GetKeyboardFocusedWidget();
+	if (Old == Widget) return true;
+	// Set first: a widget told of its loss may move the focus on itself.
 	FocusedWidget = Widget;
+	if (Old) Old->OnFocusLost(FFocusEvent(Cause));
+	if (FocusedWidget.Pin() == Widget) Widget->OnFocusReceived(Widget->GetCachedGeometry(), FFocusEvent(Cause));
 	return true;
 }
 
-void FSlateApplication::ClearKeyboardFocus(EFocusCause)
+void FSlateApplication::ClearKeyboardFocus(EFocusCause Cause)
 {
+	const TSharedPtr<SWidget> Old = GetKeyboardFocusedWidget();
 	FocusedWidget.Reset();
+	if (Old) Old->OnFocusLost(FFocusEvent(Cause));
 }
 
 TSharedPtr<SWidget> FSlateApplication::GetKeyboardFocusedWidget() const
@@ -71,6 +79,66 @@ void FSlateApplication::ValidateKeyboardFocus() const
 {
 	const TSharedPtr<SWidget> Focused = FocusedWidget.Pin();
 	if (!Focused || !IsInTree(*Focused)) FocusedWidget.Reset();
+}
+
+void FSlateApplication::ReleaseWidgetsOutsideTree()
+{
+	if (const TSharedPtr<SWidget> Focused = FocusedWidget.Pin(); Focused && !IsInTree(*Focused))
+	{
+		FocusedWidget.Reset();
+		Focused->OnFocusLost(FFocusEvent(EFocusCause::Cleared));
+	}
+	if (const TSharedPtr<SWidget> Captor = MouseCaptor.Pin(); Captor && !IsInTree(*Captor)) ReleaseMouseCapture();
+	if (DragDetection)
+	{
+		const TSharedPtr<SWidget> Detector = DragDetection->Widget.Pin();
+		if (!Detector || !IsInTree(*Detector)) DragDetection.Reset();
+	}
+	if (DragDropContent)
+	{
+		const TSharedPtr<SWidget> Source = DragSource.Pin();
+		if (!Source || !IsInTree(*Source)) CancelDragDrop();
+	}
+	DragEntered.RemoveAll([this](const TWeakPtr<SWidget>& Entered) {
+		const TSharedPtr<SWidget> Widget = Entered.Pin();
+		return !Widget || !IsInTree(*Widget);
+	});
+	if (const TSharedPtr<SWidget> Owner = ToolTipOwner.Pin(); Owner && !IsInTree(*Owner)) ToolTipOwner.Reset();
+}
+
+TSharedPtr<SWidget> FSlateApplication::GetMouseCaptor() const
+{
+	const TSharedPtr<SWidget> Captor = MouseCaptor.Pin();
+	return Captor && IsInTree(*Captor) ? Captor : nullptr;
+}
+
+void FSlateApplication::ReleaseMouseCapture()
+{
+	const TSharedPtr<SWidget> Captor = MouseCaptor.Pin();
+	MouseCaptor.Reset();
+	if (Captor) Captor->OnMouseCaptureLost();
+}
+
+void FSlateApplication::AddWindow(const TSharedRef<SWindow>& Window)
+{
+	if (!Windows.Contains(Window)) Windows.Add(Window);
+}
+
+void FSlateApplication::RemoveWindow(const TSharedRef<SWindow>& Window)
+{
+	Windows.Remove(Window);
+}
+
+TSharedPtr<SWindow> FSlateApplication::GetActiveTopLevelWindow() const
+{
+	return Windows.IsEmpty() ? nullptr : Windows[0].ToSharedPtr();
+}
+
+FSlateRect FSlateApplication::GetWorkArea(const FSlateRect&) const
+{
+	if (DisplayWorkArea) return *DisplayWorkArea;
+	return FSlateRect::FromPointAndExtent(
+		FVector2D::ZeroVector, GameViewport ? GameViewport->GetViewportSize() : FVector2D(1280, 720));
 }
 
 bool FSlateApplication::IsInTree(const SWidget& Widget) const
@@ -107,6 +175,10 @@ void FSlateApplication::SetActive(bool bInActive)
 	if (bActive == bInActive) return;
 	bActive = bInActive;
 	if (bActive) return;
+	// The releases will not come: a drag or a capture would hang on.
+	if (DragDropContent) CancelDragDrop();
+	ReleaseMouseCapture();
+	DragDetection.Reset();
 	PressedMouseButtons.Reset();
 	HeldKeys.Reset();
 	const TArray<FKey> GameHeld = GameHeldKeys.Array();
@@ -130,8 +202,9 @@ void FSlateApplication::Tick(float DeltaSeconds)
 	TickWidget(Viewport, Geometry, DeltaSeconds);
 	Viewport->SlatePrepass();
 	DrawElements.Reset(Geometry.GetLayoutBoundingRect());
-	Viewport->Paint(
+	const int32 Top = Viewport->Paint(
 		FPaintArgs{CurrentTime, DeltaSeconds}, Geometry, Geometry.GetLayoutBoundingRect(), DrawElements, 0, FWidgetStyle(), true);
+	PaintOverlays(DeltaSeconds, Top + 1);
 }
 
 void FSlateApplication::TickWidget(const TSharedRef<SWidget>& Widget, const FGeometry& Geometry, float DeltaSeconds)

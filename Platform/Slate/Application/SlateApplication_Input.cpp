@@ -1,8 +1,10 @@
 // Input routing of the widget application: queued events, pre-processors,
-// the focus and hit paths, and the hand-over to the game.
+// the focus, capture and hit paths, replies, double clicks, keyboard
+// navigation and the hand-over to the game.
 
 #include "Slate/Application/SlateApplication.h"
 
+#include "Core/HAL/PlatformTime.h"
 #include "Slate/Application/SlateApplication_Local.h"
 #include "Slate/Input/InputProcessor.h"
 #include "Slate/Widgets/GameViewport.h"
@@ -41,10 +43,16 @@ bool FSlateApplication::QueueAnalogEvent(const FKey& Axis, float Value)
 	return true;
 }
 
+void FSlateApplication::QueueCharacterEvent(TCHAR Character)
+{
+	QueuedEvents.Add(FQueuedEvent{FQueuedEvent::EType::Character, FKey(), ESlateInputEvent::Pressed, FVector2D(), 0, Character});
+}
+
 int32 FSlateApplication::PumpEvents()
 {
 	TArray<FQueuedEvent> Batch;
 	std::swap(Batch, QueuedEvents);
+	ReleaseWidgetsOutsideTree();
 	for (const FQueuedEvent& Event : Batch) Route(Event);
 	return Batch.Num();
 }
@@ -58,6 +66,7 @@ void FSlateApplication::Route(const FQueuedEvent& Event)
 	case FQueuedEvent::EType::MouseButton: RouteMouseButton(Event.Key, Event.Event, Event.Position); break;
 	case FQueuedEvent::EType::MouseMove: RouteMouseMove(Event.Position); break;
 	case FQueuedEvent::EType::MouseWheel: RouteMouseWheel(Event.Value, Event.Position); break;
+	case FQueuedEvent::EType::Character: RouteCharacter(Event.Character); break;
 	}
 }
 
@@ -76,13 +85,26 @@ void FSlateApplication::RouteKey(const FKey& Key, ESlateInputEvent Event)
 	{
 		return;
 	}
-	const bool bHandled = WidgetsTakeInput() && Bubble(FocusPath(), [&](SWidget& Widget, const FGeometry& Geometry) {
+	if (bDown && Key == EKeys::Escape && DragDropContent)
+	{
+		CancelDragDrop();
+		return;
+	}
+	bool bHandled = WidgetsTakeInput() && Bubble(FocusPath(), [&](SWidget& Widget, const FGeometry& Geometry) {
 		return bDown ? Widget.OnKeyDown(Geometry, KeyEvent) : Widget.OnKeyUp(Geometry, KeyEvent);
 	});
+	if (bDown && !bHandled && Key == EKeys::Tab && WidgetsTakeInput()) bHandled = NavigateFocus(KeyEvent.IsShiftDown());
 	if (!bDown)
 		ReleaseForGame(Key);
 	else if (!bHandled && GameTakesInput())
 		PressForGame(Key, KeyEvent.IsRepeat());
+}
+
+void FSlateApplication::RouteCharacter(TCHAR Character)
+{
+	const FCharacterEvent CharacterEvent(Character, GetModifierKeys());
+	if (!WidgetsTakeInput()) return;
+	Bubble(FocusPath(), [&](SWidget& Widget, const FGeometry& Geometry) { return Widget.OnKeyChar(Geometry, CharacterEvent); });
 }
 
 void FSlateApplication::RouteAnalog(const FKey& Axis, float Value)
@@ -105,11 +127,13 @@ void FSlateApplication::RouteMouseButton(const FKey& Button, ESlateInputEvent Ev
 {
 	const FVector2D Last = MovePointer(Position);
 	const bool bDown = Event != ESlateInputEvent::Released;
+	if (Event == ESlateInputEvent::Pressed && IsDoubleClick(Button, Position)) Event = ESlateInputEvent::DoubleClick;
 	if (bDown)
 		PressedMouseButtons.Add(Button);
 	else
 		PressedMouseButtons.Remove(Button);
 	const FPointerEvent PointerEvent(Position, Last, PressedMouseButtons, Button, 0, GetModifierKeys());
+	if (bDown) bToolTipSuppressed = true;
 
 	if (PreProcess([&](IInputProcessor& Processor) {
 			switch (Event)
@@ -122,14 +146,29 @@ void FSlateApplication::RouteMouseButton(const FKey& Button, ESlateInputEvent Ev
 	{
 		return;
 	}
-	const bool bHandled = WidgetsTakeInput() && Bubble(HitPath(Position), [&](SWidget& Widget, const FGeometry& Geometry) {
-		switch (Event)
-		{
-		case ESlateInputEvent::Released: return Widget.OnMouseButtonUp(Geometry, PointerEvent);
-		case ESlateInputEvent::DoubleClick: return Widget.OnMouseButtonDoubleClick(Geometry, PointerEvent);
-		default: return Widget.OnMouseButtonDown(Geometry, PointerEvent);
-		}
-	});
+	if (!bDown && DragDetection && DragDetection->Button == Button) DragDetection.Reset();
+	bool bHandled = false;
+	if (!bDown && DragDropContent)
+		bHandled = Drop(PointerEvent);
+	else if (WidgetsTakeInput())
+	{
+		const TArray<FBubbleTarget> Path = PointerPath(Position);
+		const auto Send = [&](ESlateInputEvent Kind) {
+			return Bubble(
+				Path,
+				[&](SWidget& Widget, const FGeometry& Geometry) {
+					switch (Kind)
+					{
+					case ESlateInputEvent::Released: return Widget.OnMouseButtonUp(Geometry, PointerEvent);
+					case ESlateInputEvent::DoubleClick: return Widget.OnMouseButtonDoubleClick(Geometry, PointerEvent);
+					default: return Widget.OnMouseButtonDown(Geometry, PointerEvent);
+					}
+				},
+				true);
+		};
+		// A double click that no widget wants is a second press.
+		bHandled = Send(Event) || (Event == ESlateInputEvent::DoubleClick && Send(ESlateInputEvent::Pressed));
+	}
 	if (!bDown)
 		ReleaseForGame(Button);
 	else if (!bHandled && GameTakesInput())
@@ -141,7 +180,14 @@ void FSlateApplication::RouteMouseMove(const FVector2D& Position)
 	const FVector2D Last = MovePointer(Position);
 	const FPointerEvent PointerEvent(Position, Last, PressedMouseButtons, FKey(), 0, GetModifierKeys());
 	if (PreProcess([&](IInputProcessor& Processor) { return Processor.HandleMouseMoveEvent(*this, PointerEvent); })) return;
-	const bool bHandled = WidgetsTakeInput() && Bubble(HitPath(Position), [&](SWidget& Widget, const FGeometry& Geometry) {
+	if (DragDetection) DetectDrag(PointerEvent);
+	if (DragDropContent)
+	{
+		DragOver(PointerEvent);
+		return;
+	}
+	UpdateToolTipOwner(Position);
+	const bool bHandled = WidgetsTakeInput() && Bubble(PointerPath(Position), [&](SWidget& Widget, const FGeometry& Geometry) {
 		return Widget.OnMouseMove(Geometry, PointerEvent);
 	});
 	if (bHandled || !GameTakesInput()) return;
@@ -161,7 +207,7 @@ void FSlateApplication::RouteMouseWheel(float WheelDelta, const FVector2D& Posit
 	{
 		return;
 	}
-	const bool bHandled = WidgetsTakeInput() && Bubble(HitPath(Position), [&](SWidget& Widget, const FGeometry& Geometry) {
+	const bool bHandled = WidgetsTakeInput() && Bubble(PointerPath(Position), [&](SWidget& Widget, const FGeometry& Geometry) {
 		return Widget.OnMouseWheel(Geometry, PointerEvent);
 	});
 	if (bHandled || !GameTakesInput() || WheelDelta == 0) return;
@@ -171,6 +217,19 @@ void FSlateApplication::RouteMouseWheel(float WheelDelta, const FVector2D& Posit
 	GameEvent.AnalogValue = WheelDelta;
 	GameEvent.ScreenPosition = Position;
 	SendToGame(GameEvent);
+}
+
+bool FSlateApplication::IsDoubleClick(const FKey& Button, const FVector2D& Position)
+{
+	const double Now = FPlatformTime::Seconds();
+	const bool bDouble = LastPress && LastPress->Button == Button && Now - LastPress->Time <= DoubleClickSeconds
+		&& FVector2D::Distance(LastPress->Position, Position) <= DoubleClickDistance;
+	// The press after a double click starts afresh, so three presses are one double click.
+	if (bDouble)
+		LastPress.Reset();
+	else
+		LastPress = FLastPress{Button, Now, Position};
+	return bDouble;
 }
 
 template <typename HandlerType>
@@ -185,12 +244,11 @@ bool FSlateApplication::PreProcess(HandlerType&& Handler)
 	return false;
 }
 
-TArray<FSlateApplication::FBubbleTarget> FSlateApplication::FocusPath() const
+TArray<FSlateApplication::FBubbleTarget> FSlateApplication::PathUpFrom(const TSharedPtr<SWidget>& Start)
 {
 	TArray<FBubbleTarget> Path;
-	for (TSharedPtr<SWidget> Widget = GetKeyboardFocusedWidget(); Widget; Widget = Widget->GetParentWidget())
+	for (TSharedPtr<SWidget> Widget = Start; Widget; Widget = Widget->GetParentWidget())
 	{
-		// Keys do not go to a widget that is not shown.
 		if (!Widget->GetVisibility().IsVisible()) return {};
 		Path.Add(FBubbleTarget{Widget.ToSharedRef(), Widget->GetCachedGeometry()});
 	}
@@ -202,6 +260,12 @@ TArray<FSlateApplication::FBubbleTarget> FSlateApplication::FocusPath() const
 		Path[Index].bEnabled = bEnabled;
 	}
 	return Path;
+}
+
+TArray<FSlateApplication::FBubbleTarget> FSlateApplication::FocusPath() const
+{
+	// Keys do not go to a widget that is not shown.
+	return PathUpFrom(GetKeyboardFocusedWidget());
 }
 
 bool FSlateApplication::FindHit(
@@ -235,14 +299,45 @@ TArray<FSlateApplication::FBubbleTarget> FSlateApplication::HitPath(const FVecto
 	return Path;
 }
 
-template <typename HandlerType>
-bool FSlateApplication::Bubble(const TArray<FBubbleTarget>& Path, HandlerType&& Handler)
+TArray<FSlateApplication::FBubbleTarget> FSlateApplication::PointerPath(const FVector2D& Position) const
 {
-	for (const FBubbleTarget& Target : Path)
+	const TSharedPtr<SWidget> Captor = GetMouseCaptor();
+	return Captor ? PathUpFrom(Captor) : HitPath(Position);
+}
+
+void FSlateApplication::ProcessReply(const FReply& Reply, const TSharedRef<SWidget>& Replier)
+{
+	if (Reply.ShouldReleaseMouse()) ReleaseMouseCapture();
+	if (const TSharedPtr<SWidget>& Captor = Reply.GetMouseCaptor(); Captor && IsInTree(*Captor)) MouseCaptor = Captor;
+	if (Reply.ShouldClearUserFocus()) ClearKeyboardFocus(Reply.GetFocusCause());
+	if (const TSharedPtr<SWidget>& Recipient = Reply.GetUserFocusRecepient()) SetKeyboardFocus(Recipient, Reply.GetFocusCause());
+	if (const TSharedPtr<SWidget>& Detector = Reply.GetDetectDragRequest(); Detector && IsInTree(*Detector))
+		DragDetection = FDragDetection{Detector, Reply.GetDetectDragRequestButton(), CursorPosition};
+	if (const TSharedPtr<FDragDropOperation>& Operation = Reply.GetDragDropContent(); Operation && !DragDropContent)
 	{
-		if (Target.bEnabled && Handler(*Target.Widget, Target.Geometry).IsEventHandled()) return true;
+		DragDetection.Reset();
+		ReleaseMouseCapture();
+		DragDropContent = Operation;
+		DragSource = Replier;
 	}
-	return false;
+}
+
+bool FSlateApplication::NavigateFocus(bool bBackwards)
+{
+	const TSharedPtr<SWidget> Focused = GetKeyboardFocusedWidget();
+	if (!Focused || Focused.Get() == GameViewport.Get()) return false;
+	TArray<TSharedRef<SWidget>> Focusable;
+	const auto Collect = [&](const auto& Self, const TSharedRef<SWidget>& Widget) -> void {
+		if (!Widget->GetVisibility().IsVisible() || !Widget->IsEnabled()) return;
+		if (Widget->SupportsKeyboardFocus() && &*Widget != GameViewport.Get()) Focusable.Add(Widget);
+		const FChildren& Children = Widget->GetChildren();
+		for (int32 Index = 0; Index < Children.Num(); ++Index) Self(Self, Children.GetChildAt(Index));
+	};
+	Collect(Collect, GameViewport.ToSharedRef());
+	const int32 Count = Focusable.Num();
+	const int32 At = Focusable.Find(Focused.ToSharedRef());
+	if (Count == 0 || At == INDEX_NONE) return false;
+	return SetKeyboardFocus(Focusable[(At + (bBackwards ? Count - 1 : 1)) % Count], EFocusCause::Navigation);
 }
 
 void FSlateApplication::SendToGame(const FGameInputEvent& Event)

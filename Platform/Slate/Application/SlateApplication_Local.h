@@ -4,6 +4,7 @@
 
 #include "Slate/Application/SlateApplication.h"
 #include "Slate/Layout/Geometry.h"
+#include "Slate/Widgets/Widget.h"
 
 struct FSlateApplication::FQueuedEvent
 {
@@ -13,7 +14,8 @@ struct FSlateApplication::FQueuedEvent
 		Analog,
 		MouseButton,
 		MouseMove,
-		MouseWheel
+		MouseWheel,
+		Character
 	};
 
 	EType Type;
@@ -22,6 +24,7 @@ struct FSlateApplication::FQueuedEvent
 	FVector2D Position;
 	// The analog value or the wheel steps.
 	float Value = 0;
+	TCHAR Character = 0;
 };
 
 // One widget of a path with the geometry it has there; paths run from the
@@ -33,3 +36,21 @@ struct FSlateApplication::FBubbleTarget
 	// Disabled widgets, and those inside one, are passed over.
 	bool bEnabled = true;
 };
+
+template <typename HandlerType>
+bool FSlateApplication::Bubble(const TArray<FBubbleTarget>& Path, HandlerType&& Handler, bool bDisabledEnds)
+{
+	for (const FBubbleTarget& Target : Path)
+	{
+		if (!Target.bEnabled)
+		{
+			if (bDisabledEnds) return true;
+			continue;
+		}
+		const FReply Reply = Handler(*Target.Widget, Target.Geometry);
+		if (!Reply.IsEventHandled()) continue;
+		ProcessReply(Reply, Target.Widget);
+		return true;
+	}
+	return false;
+}

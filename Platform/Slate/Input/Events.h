@@ -117,3 +117,19 @@ private:
 	FKey EffectingButton;
 	float WheelDelta;
 };
+
+// A typed character (UTF-16 code unit), as the keyboard layout or an input
+// method produced it; sent beside the key's down and up.
+class FCharacterEvent : public FInputEvent
+{
+public:
+	FCharacterEvent(TCHAR InCharacter, const FModifierKeysState& InModifierKeys, bool bInIsRepeat = false)
+		: FInputEvent(InModifierKeys, bInIsRepeat), Character(InCharacter)
+	{
+	}
+
+	TCHAR GetCharacter() const { return Character; }
+
+private:
+	TCHAR Character;
+};

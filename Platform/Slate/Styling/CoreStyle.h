@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the engine's core and application styles: the named brushes
 // ("WhiteBrush", "NoBrush", "Border", "Button", "Button.Pressed",
-// "Button.Disabled", "ScrollBar.Thumb"), the named text styles ("NormalText")
+// "Button.Disabled", "ScrollBar.Thumb", "ToolTip.Background", "EditableTextBox",
+// "EditableTextBox.Caret", "EditableTextBox.Selection"), the named text styles ("NormalText")
 // and the default font family, DejaVu Sans.
 
 #include "Core/Map.h"

@@ -50,3 +50,19 @@ enum class ESlateDrawEffect : uint8
 	// Drawn greyed out: the element belongs to a disabled widget.
 	DisabledEffect = 1 << 0,
 };
+
+// Why a text field handed its text over.
+namespace ETextCommit
+{
+enum Type : uint8
+{
+	// Set from code.
+	Default,
+	// Enter in a single-line field.
+	OnEnter,
+	// The focus went to another widget (mouse, Tab, set by the program).
+	OnUserMovedFocus,
+	// The focus was cleared, or the field left the tree.
+	OnCleared,
+};
+}

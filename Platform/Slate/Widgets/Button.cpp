@@ -30,23 +30,42 @@ void SButton::ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrange
 
 void SButton::Tick(const FGeometry&, const double, const float)
 {
-	// A release away from the button never reaches it; forget the press then.
-	if (bPressed && !FSlateApplication::Get().GetPressedMouseButtons().Contains(EKeys::LeftMouseButton)) bPressed = false;
+	// A release that a pre-processor swallowed never reaches it; forget the press then.
+	if (!bPressed || FSlateApplication::Get().GetPressedMouseButtons().Contains(EKeys::LeftMouseButton)) return;
+	bPressed = false;
+	if (FSlateApplication::Get().HasMouseCapture(*this)) FSlateApplication::Get().ReleaseMouseCapture();
 }
 
 FReply SButton::OnMouseButtonDown(const FGeometry&, const FPointerEvent& MouseEvent)
 {
 	if (MouseEvent.GetEffectingButton() != EKeys::LeftMouseButton || !IsEnabledInTree()) return FReply::Unhandled();
 	bPressed = true;
-	return FReply::Handled();
+	return FReply::Handled().CaptureMouse(AsShared());
 }
 
 FReply SButton::OnMouseButtonUp(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent)
 {
 	if (MouseEvent.GetEffectingButton() != EKeys::LeftMouseButton || !bPressed) return FReply::Unhandled();
 	bPressed = false;
-	if (!IsEnabledInTree() || !MyGeometry.IsUnderLocation(MouseEvent.GetScreenSpacePosition())) return FReply::Handled();
-	return OnClicked.IsBound() ? OnClicked.Execute() : FReply::Handled();
+	if (!IsEnabledInTree() || !MyGeometry.IsUnderLocation(MouseEvent.GetScreenSpacePosition()))
+		return FReply::Handled().ReleaseMouseCapture();
+	FReply Reply = OnClicked.IsBound() ? OnClicked.Execute() : FReply::Handled();
+	// An unhandled reply carries no request; the capture ends all the same.
+	if (!Reply.IsEventHandled() && FSlateApplication::Get().HasMouseCapture(*this))
+		FSlateApplication::Get().ReleaseMouseCapture();
+	return Reply.ReleaseMouseCapture();
+}
+
+FReply SButton::OnKeyDown(const FGeometry&, const FKeyEvent& InKeyEvent)
+{
+	if (!IsClickKey(InKeyEvent.GetKey())) return FReply::Unhandled();
+	if (OnClicked.IsBound()) OnClicked.Execute();
+	return FReply::Handled();
+}
+
+FReply SButton::OnKeyUp(const FGeometry&, const FKeyEvent& InKeyEvent)
+{
+	return IsClickKey(InKeyEvent.GetKey()) ? FReply::Handled() : FReply::Unhandled();
 }
 
 int32 SButton::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect&,

@@ -1,8 +1,11 @@
 #pragma once
 // Stand-in for the engine's button: content inside a padding over the
 // style's button box, tinted by the button colour. A left press on it and
-// the release over it make a click, which runs OnClicked. A disabled button
-// (fixed or bound) paints greyed and refuses presses.
+// the release over it make a click, which runs OnClicked; the button holds
+// the mouse capture in between. It takes the keyboard focus (Tab reaches
+// it), and Enter or the space bar on the focused button click it; the key
+// goes no further. A disabled button (fixed or bound) paints greyed and
+// refuses presses and keys.
 
 #include "Slate/Input/Reply.h"
 #include "Slate/Layout/Margin.h"
@@ -32,10 +35,15 @@ public:
 	void SetOnClicked(FOnClicked InOnClicked) { OnClicked = std::move(InOnClicked); }
 	bool IsPressed() const { return bPressed; }
 
+	bool SupportsKeyboardFocus() const override { return true; }
 	void ArrangeChildren(const FGeometry& AllottedGeometry, TArray<FArrangedWidget>& ArrangedChildren) const override;
 	void Tick(const FGeometry& AllottedGeometry, const double InCurrentTime, const float InDeltaTime) override;
 	FReply OnMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;
 	FReply OnMouseButtonUp(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;
+	FReply OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
+	// The release of a key that clicked goes no further either.
+	FReply OnKeyUp(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
+	void OnMouseCaptureLost() override { bPressed = false; }
 
 protected:
 	FVector2D ComputeDesiredSize(float) const override;
@@ -50,4 +58,6 @@ private:
 	TAttribute<FSlateColor> ButtonColorAndOpacity;
 	FOnClicked OnClicked;
 	bool bPressed = false;
+
+	bool IsClickKey(const FKey& Key) const { return (Key == EKeys::Enter || Key == EKeys::SpaceBar) && IsEnabledInTree(); }
 };

@@ -11,8 +11,8 @@
 // (each with its default in the argument block's constructor) and builds
 // itself in Construct(const FArguments&, required arguments...). SNew makes
 // the widget shared first, so Construct can attach children. Every argument
-// block also takes the base arguments Visibility and IsEnabled, values or
-// bound (Visibility_Lambda, IsEnabled_Lambda).
+// block also takes the base arguments Visibility, IsEnabled and ToolTipText,
+// values or bound (Visibility_Lambda, IsEnabled_Lambda, ToolTipText_Lambda).
 
 #include "Core/Delegate.h"
 #include "Slate/Types/Attribute.h"
@@ -27,6 +27,7 @@ struct TSlateBaseNamedArgs
 {
 	TAttribute<EVisibility> _Visibility = EVisibility::Visible;
 	TAttribute<bool> _IsEnabled = true;
+	TAttribute<FString> _ToolTipText;
 
 	ArgumentsType& Visibility(TAttribute<EVisibility> InVisibility)
 	{
@@ -48,6 +49,18 @@ struct TSlateBaseNamedArgs
 	ArgumentsType& IsEnabled_Lambda(FunctorType&& Functor)
 	{
 		_IsEnabled = TAttribute<bool>::Create(std::forward<FunctorType>(Functor));
+		return Me();
+	}
+
+	ArgumentsType& ToolTipText(TAttribute<FString> InToolTipText)
+	{
+		_ToolTipText = std::move(InToolTipText);
+		return Me();
+	}
+	template <typename FunctorType>
+	ArgumentsType& ToolTipText_Lambda(FunctorType&& Functor)
+	{
+		_ToolTipText = TAttribute<FString>::Create(std::forward<FunctorType>(Functor));
 		return Me();
 	}
 
@@ -167,7 +180,7 @@ public:
 
 	TSharedRef<WidgetType> operator<<=(const typename WidgetType::FArguments& InArgs)
 	{
-		Widget->SWidgetConstruct(InArgs._Visibility, InArgs._IsEnabled);
+		Widget->SWidgetConstruct(InArgs._Visibility, InArgs._IsEnabled, InArgs._ToolTipText);
 		std::apply([&](auto&... RequiredArgs) { Widget->Construct(InArgs, RequiredArgs...); }, Required);
 		return Widget;
 	}

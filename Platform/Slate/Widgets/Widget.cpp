@@ -28,10 +28,12 @@ std::string WithoutScope(const std::string& Name)
 }
 } // namespace
 
-void SWidget::SWidgetConstruct(const TAttribute<EVisibility>& InVisibility, const TAttribute<bool>& InEnabledState)
+void SWidget::SWidgetConstruct(
+	const TAttribute<EVisibility>& InVisibility, const TAttribute<bool>& InEnabledState, const TAttribute<FString>& InToolTipText)
 {
 	Visibility = InVisibility;
 	EnabledState = InEnabledState;
+	ToolTipText = InToolTipText;
 }
 
 bool SWidget::IsEnabledInTree() const
@@ -109,8 +111,8 @@ bool SWidget::HasFocusedDescendants() const
 void SWidget::AssignParentWidget(const TSharedPtr<SWidget>& InParent)
 {
 	ParentWidget = InParent;
-	// A widget that leaves the tree takes the keyboard focus with it.
-	if (!InParent && FSlateApplication::IsInitialized()) FSlateApplication::Get().ValidateKeyboardFocus();
+	// A widget that leaves the tree takes the focus, capture, hover and drag it holds with it.
+	if (!InParent && FSlateApplication::IsInitialized()) FSlateApplication::Get().ReleaseWidgetsOutsideTree();
 }
 
 const FChildren& SWidget::GetChildren() const
@@ -170,6 +172,29 @@ FReply SWidget::OnMouseMove(const FGeometry&, const FPointerEvent&)
 	return FReply::Unhandled();
 }
 FReply SWidget::OnMouseWheel(const FGeometry&, const FPointerEvent&)
+{
+	return FReply::Unhandled();
+}
+FReply SWidget::OnKeyChar(const FGeometry&, const FCharacterEvent&)
+{
+	return FReply::Unhandled();
+}
+FReply SWidget::OnFocusReceived(const FGeometry&, const FFocusEvent&)
+{
+	return FReply::Unhandled();
+}
+void SWidget::OnFocusLost(const FFocusEvent&) {}
+FReply SWidget::OnDragDetected(const FGeometry&, const FPointerEvent&)
+{
+	return FReply::Unhandled();
+}
+void SWidget::OnDragEnter(const FGeometry&, const FDragDropEvent&) {}
+void SWidget::OnDragLeave(const FDragDropEvent&) {}
+FReply SWidget::OnDragOver(const FGeometry&, const FDragDropEvent&)
+{
+	return FReply::Unhandled();
+}
+FReply SWidget::OnDrop(const FGeometry&, const FDragDropEvent&)
 {
 	return FReply::Unhandled();
 }

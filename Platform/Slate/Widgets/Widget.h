@@ -6,6 +6,7 @@
 #include "Core/Array.h"
 #include "Core/Name.h"
 #include "Core/SharedPointer.h"
+#include "Slate/Input/DragAndDrop.h"
 #include "Slate/Input/Events.h"
 #include "Slate/Input/Reply.h"
 #include "Slate/Layout/ArrangedWidget.h"
@@ -24,7 +25,7 @@
 // unhandled passes it on to the parent. Each frame the application asks for
 // desired sizes (SlatePrepass), ticks, and paints (Paint); bound attributes
 // are evaluated in those passes. A disabled widget (or one inside a disabled
-// parent) paints greyed and takes no input.
+// parent) paints greyed and takes no input; a click on it ends there.
 class SWidget : public TSharedFromThis<SWidget>
 {
 public:
@@ -34,7 +35,8 @@ public:
 	SWidget& operator=(const SWidget&) = delete;
 
 	// SNew and SAssignNew hand the base arguments over before Construct runs.
-	void SWidgetConstruct(const TAttribute<EVisibility>& InVisibility, const TAttribute<bool>& InEnabledState);
+	void SWidgetConstruct(const TAttribute<EVisibility>& InVisibility, const TAttribute<bool>& InEnabledState,
+		const TAttribute<FString>& InToolTipText = TAttribute<FString>());
 
 	EVisibility GetVisibility() const { return Visibility.Get(); }
 	void SetVisibility(TAttribute<EVisibility> InVisibility) { Visibility = std::move(InVisibility); }
@@ -45,6 +47,11 @@ public:
 	// The whole tree is laid out and painted every frame, so a change shows on
 	// the next frame without it; kept for the callers that mark one.
 	void Invalidate(EInvalidateWidgetReason) {}
+
+	// Shown near the pointer after it rests on the widget a while; empty: none.
+	void SetToolTipText(TAttribute<FString> InToolTipText) { ToolTipText = std::move(InToolTipText); }
+	FString GetToolTipText() const { return ToolTipText.Get(); }
+	bool HasToolTip() const { return ToolTipText.IsSet(); }
 
 	virtual bool SupportsKeyboardFocus() const { return false; }
 	bool HasKeyboardFocus() const;
@@ -84,6 +91,18 @@ public:
 	virtual FReply OnMouseButtonDoubleClick(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent);
 	virtual FReply OnMouseMove(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent);
 	virtual FReply OnMouseWheel(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent);
+	// The focused widget and its parents; typed characters never reach the game.
+	virtual FReply OnKeyChar(const FGeometry& MyGeometry, const FCharacterEvent& InCharacterEvent);
+	virtual FReply OnFocusReceived(const FGeometry& MyGeometry, const FFocusEvent& InFocusEvent);
+	virtual void OnFocusLost(const FFocusEvent& InFocusEvent);
+	// The widget lost the mouse capture: released, or it left the tree.
+	virtual void OnMouseCaptureLost() {}
+	// The pointer moved far enough with the button of a DetectDrag request held.
+	virtual FReply OnDragDetected(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent);
+	virtual void OnDragEnter(const FGeometry& MyGeometry, const FDragDropEvent& DragDropEvent);
+	virtual void OnDragLeave(const FDragDropEvent& DragDropEvent);
+	virtual FReply OnDragOver(const FGeometry& MyGeometry, const FDragDropEvent& DragDropEvent);
+	virtual FReply OnDrop(const FGeometry& MyGeometry, const FDragDropEvent& DragDropEvent);
 
 protected:
 	virtual FVector2D ComputeDesiredSize(float LayoutScaleMultiplier) const;
@@ -93,6 +112,8 @@ protected:
 	// Paints the children that meet the clip; each starts at LayerId, the highest layer is returned.
 	int32 PaintArrangedChildren(const FPaintArgs& Args, const TArray<FArrangedWidget>& Children,
 		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bEnabled) const;
+	// For widgets laid out by something other than their parent (windows).
+	void SetCachedGeometry(const FGeometry& Geometry) const { CachedGeometry = Geometry; }
 	static ESlateDrawEffect DrawEffectFor(bool bEnabled)
 	{
 		return bEnabled ? ESlateDrawEffect::None : ESlateDrawEffect::DisabledEffect;
@@ -103,6 +124,7 @@ private:
 
 	TAttribute<EVisibility> Visibility = EVisibility::Visible;
 	TAttribute<bool> EnabledState = true;
+	TAttribute<FString> ToolTipText;
 	TWeakPtr<SWidget> ParentWidget;
 	mutable FGeometry CachedGeometry;
 	FVector2D DesiredSize;

@@ -134,9 +134,25 @@ struct FNetTestServer::FImpl
 			http::read(Stream, Buffer, Request, Error);
 			if (Error) return;
 			if (websocket::is_upgrade(Request) && Request.target() != "/refuse") return ServeWebSocket(Stream, Socket, Request);
+			if (StartsWith(Request.target(), "/endless")) return SendEndless(Stream, QueryNumber(Request.target(), "ms"));
 			http::response<http::string_body> Response = Answer(Request);
 			http::write(Stream, Response, Error);
 			if (Error || !Request.keep_alive()) return;
+		}
+	}
+
+	// A body without a length that goes on until the client gives up (or 256 MiB).
+	template <typename StreamType>
+	void SendEndless(StreamType& Stream, int PauseMs)
+	{
+		beast::error_code Error;
+		net::write(Stream, net::buffer(std::string("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")), Error);
+		const std::string Chunk(PauseMs > 0 ? 1 : 64 * 1024, 'e');
+		for (size_t Sent = 0; !Error && Sent < 256 * 1024 * 1024; Sent += Chunk.size())
+		{
+			net::write(Stream, net::buffer(Chunk), Error);
+			std::unique_lock<std::mutex> Lock(Mutex);
+			if (StopSignal.wait_for(Lock, std::chrono::milliseconds(PauseMs), [this]() { return bStopping; })) return;
 		}
 	}
 
@@ -200,6 +216,24 @@ struct FNetTestServer::FImpl
 			else if (Text == "drop")
 			{
 				::shutdown(Socket.native_handle(), SHUT_RDWR);
+				break;
+			}
+			else if (StartsWith(Text, "flood:"))
+			{
+				// Blocks while the client does not read, as a real sender would.
+				const std::string Payload(1024 * 1024, 'f');
+				for (int Index = std::atoi(Text.c_str() + 6); Index > 0 && !Error; --Index) Ws.write(net::buffer(Payload), Error);
+			}
+			else if (StartsWith(Text, "closehold:"))
+			{
+				// A close frame by hand, then the connection stays open until the server stops.
+				const int Code = std::atoi(Text.c_str() + 10);
+				const size_t ReasonStart = Text.find(':', 10);
+				const std::string Reason = ReasonStart == std::string::npos ? std::string() : Text.substr(ReasonStart + 1, 100);
+				std::string Frame = {char(0x88), char(2 + Reason.size()), char(Code >> 8), char(Code & 0xff)};
+				net::write(Stream, net::buffer(Frame + Reason), Error);
+				std::unique_lock<std::mutex> Lock(Mutex);
+				StopSignal.wait(Lock, [this]() { return bStopping; });
 				break;
 			}
 			else if (StartsWith(Text, "close:"))

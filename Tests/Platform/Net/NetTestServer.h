@@ -5,9 +5,11 @@
 //
 // HTTP: /echo[?status=N] answers with the verb, target, three request headers
 // and the body; /slow?ms=N answers after N ms; /bytes?n=N sends N pattern
-// bytes. WebSocket (any path but /refuse): "welcome" first, then every text is
-// echoed except "big:N" (N bytes of 'x'), "drop" (TCP closed without a close
-// frame) and "close:CODE:REASON" (the server closes).
+// bytes; /endless[?ms=N] sends a body that never ends, at full speed or a
+// byte every N ms. WebSocket (any path but /refuse): "welcome" first, then every text is
+// echoed except "big:N" (N bytes of 'x'), "flood:N" (N messages of 1 MiB),
+// "drop" (TCP closed without a close frame), "close:CODE:REASON" (the server
+// closes) and "closehold:CODE:REASON" (a close frame, then TCP stays open).
 
 #include "Core/String.h"
 

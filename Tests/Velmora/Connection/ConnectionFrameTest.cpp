@@ -339,3 +339,23 @@ TEST_F(FConnectionTest, ProbeWatchdogWaitsForAnUpdateCheckAndStopsOnceAnExitIsSe
 	Frame();
 	EXPECT_FALSE(FPlatformMisc::IsEngineExitRequested()) << "the start-up chain restarts the probe clock";
 }
+
+TEST_F(FConnectionTest, AHugeRegionNameGivesBoundedLogLinesWithTheFiguresKept)
+{
+	ASkarvelServerConnection* Connection = Spawn();
+	Connection->bJoined = true;
+	Connection->bHasSelfPos = true;
+	Connection->Dungeon = FString(std::string(100000, 'r'));
+	FLogCapture Log;
+	Frame(0.02f);
+	Frame(0.02f);
+	const TArray<FString> Lines = Log.Lines();
+	ASSERT_EQ(Log.Count(TEXT("SKARVEL_AREA_PERF")), 2);
+	for (const FString& Line : Lines)
+	{
+		if (!Line.Contains(TEXT("SKARVEL_AREA_PERF"), ESearchCase::CaseSensitive)) continue;
+		EXPECT_LT(Line.Len(), 700);
+	}
+	EXPECT_TRUE(Log.Contains(
+		TEXT("SKARVEL_AREA_PERF ") + FString(std::string(512, 'r')) + TEXT("…(+99,488) - keine Messung (2 von 120 Bildern)")));
+}

@@ -89,6 +89,8 @@ protected:
 TEST_F(FModuleProgramTest, HeadlessRunWithoutTokenWaitsForLoginAndWritesOnlyItsProfileFolder)
 {
 	LayOutBundle();
+	// The update check of a bundled start goes to a local address where nothing listens.
+	SetEnv(TEXT("SKARVEL_UPDATE_TEST_URL"), TEXT("http://127.0.0.1:9/"));
 	const pid_t Child = Start({"-VelmoraHeadless", "-VelmoraSeconds=2"});
 	ASSERT_GT(Child, 0);
 	const TSharedPtr<FJsonObject> Status = StatusWhileRunning(Child);
@@ -107,12 +109,15 @@ TEST_F(FModuleProgramTest, HeadlessRunWithoutTokenWaitsForLoginAndWritesOnlyItsP
 	EXPECT_TRUE(Log.Contains(TEXT("VELMORA_LOOP_STARTED target=Velmora"), ESearchCase::CaseSensitive));
 	EXPECT_TRUE(Log.Contains(TEXT("exit_status=0"), ESearchCase::CaseSensitive));
 	EXPECT_FALSE(Log.Contains(TEXT("SKARVEL_NETWORK_PROBE_TIMEOUT")));
+	EXPECT_TRUE(
+		Log.Contains(TEXT("SKARVEL_UPDATE_STOP Updateprüfung derzeit nicht erreichbar. Vorhandene Version wird gestartet."),
+			ESearchCase::CaseSensitive));
 
 	EXPECT_FALSE(FPaths::FileExists(StatusFile(uint32(Child)))) << "end of play removes it";
 	EXPECT_TEXT_EQ(
 		FolderEntries(Root), (TArray<FString>{TEXT("Velmora.app"), TEXT("client.log"), TEXT("profile"), TEXT("work")}));
 	EXPECT_TEXT_EQ(FolderEntries(Folder), (TArray<FString>{TEXT("updates")}));
-	EXPECT_TRUE(FolderEntries(Folder / TEXT("updates")).IsEmpty());
+	EXPECT_TEXT_EQ(FolderEntries(Folder / TEXT("updates")), TArray<FString>{TEXT("jobs")}) << "only the check's job folder";
 	EXPECT_TRUE(FolderEntries(WorkFolder()).IsEmpty());
 	EXPECT_TRUE(FolderEntries(Root / TEXT("home")).IsEmpty());
 }
@@ -121,6 +126,7 @@ TEST_F(FModuleProgramTest, ExitRequestEndsPlayAndTheModuleCleanly)
 {
 	FPlatformProcess::SetExecutablePathForTesting(Executable());
 	SetEnv(TEXT("SKARVEL_INPUT_DIAGNOSTICS"), TEXT("1"));
+	SetEnv(TEXT("SKARVEL_UPDATE_TEST_URL"), TEXT("http://127.0.0.1:9/"));
 	FGameThreadTasks::Post([] { FPlatformMisc::RequestExit(false); });
 	std::string Arguments[] = {"Velmora", "-VelmoraFixedStep=0.1", "-VelmoraFrames=100"};
 	char* ArgV[] = {Arguments[0].data(), Arguments[1].data(), Arguments[2].data()};
@@ -128,7 +134,8 @@ TEST_F(FModuleProgramTest, ExitRequestEndsPlayAndTheModuleCleanly)
 	FLogCapture Log;
 	EXPECT_EQ(VelmoraMain(3, ArgV), 0);
 	EXPECT_TRUE(Log.Contains(TEXT("VELMORA_LOOP_ENDED frames=1 exit_status=0")));
-	EXPECT_EQ(FolderEntries(Folder / TEXT("updates")).Num(), 0) << "the status file of the one frame is gone again";
+	EXPECT_EQ(FolderEntries(Folder / TEXT("updates")), TArray<FString>{TEXT("jobs")})
+		<< "the status file of the one frame is gone again; the update check's job folder stays";
 	EXPECT_TRUE(FPaths::DirectoryExists(Folder / TEXT("updates")));
 	EXPECT_EQ(FNativeMouseMonitor::NumInstalled(), 0) << "the module's shut-down removed its monitor";
 }

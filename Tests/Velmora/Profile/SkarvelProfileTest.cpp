@@ -481,4 +481,50 @@ TEST_F(FProfileTest, PrivateWriteOfNothingLeavesAnEmptyFile)
 	EXPECT_EQ(IFileManager::Get().FileSize(*Target), 0);
 	EXPECT_EQ(Mode(Target), 0600);
 }
+
+TEST_F(FProfileTest, AProfileFileOverTheBoundIsNotReadAndStaysAsItIs)
+{
+	const FString Path = Folder / TEXT("profile_online_1.json");
+	const std::string Content = "{\"a\": \"" + std::string(20 * 1024 * 1024, 'x') + "\"}";
+	Plant(Path, Content);
+
+	FSkarvelProfile Profile = Start();
+	EXPECT_FALSE(Profile.bEnabled);
+	EXPECT_EQ(Profile.Data->Values.Num(), 0);
+	Profile.Data->SetStringField(TEXT("token"), TEXT("neu"));
+	EXPECT_FALSE(Profile.Save());
+	EXPECT_EQ(IFileManager::Get().FileSize(*Path), int64(Content.size()));
+}
+
+TEST_F(FProfileTest, SomethingElseThanAFileAtTheProfilePathSwitchesOffAndIsNeverReplaced)
+{
+	const FString Path = Folder / TEXT("profile_online_1.json");
+	IFileManager::Get().MakeDirectory(*Folder, true);
+	struct FCase
+	{
+		const char* Name;
+		bool (*Make)(const std::string& Path);
+		mode_t Type;
+	};
+	const FCase Cases[] = {
+		{"FIFO", [](const std::string& At) { return mkfifo(At.c_str(), 0600) == 0; }, S_IFIFO},
+		{"link to a device", [](const std::string& At) { return symlink("/dev/null", At.c_str()) == 0; }, S_IFLNK},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		ASSERT_TRUE(Case.Make(Path.ToUtf8()));
+
+		FSkarvelProfile Profile = Start();
+		EXPECT_FALSE(Profile.bEnabled);
+		Profile.Data->SetStringField(TEXT("token"), TEXT("neu"));
+		EXPECT_FALSE(Profile.Save());
+		struct stat Info
+		{
+		};
+		ASSERT_EQ(lstat(Path.ToUtf8().c_str(), &Info), 0);
+		EXPECT_EQ(Info.st_mode & S_IFMT, Case.Type);
+		unlink(Path.ToUtf8().c_str());
+	}
+}
 } // namespace

@@ -7,6 +7,7 @@
 #include "Core/HAL/PlatformMisc.h"
 #include "Core/Misc/CommandLine.h"
 #include "Core/String.h"
+#include "Net/HttpModule.h"
 
 class FTestEnvironment
 {
@@ -22,6 +23,9 @@ public:
 	}
 	~FTestEnvironment()
 	{
+		// libcurl's worker reads the environment (proxies, trust) while a
+		// transfer runs; it ends before the variables change under it.
+		FHttpModule::Get().Shutdown();
 		FCommandLine::Set(*SavedCommandLine);
 		for (int32 Index = 0; Index < SavedValues.Num(); ++Index)
 		{

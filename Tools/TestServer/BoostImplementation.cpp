@@ -1,0 +1,11 @@
+// The one translation unit that compiles Boost.Asio's and Boost.Beast's own
+// implementation for the server; its other sources include their declarations
+// only (separate compilation, set for the whole program).
+
+// GCC 12 warns inside Beast when optimising (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <boost/asio/impl/src.hpp>
+#include <boost/asio/ssl/impl/src.hpp>
+#include <boost/beast/src.hpp>
+#pragma GCC diagnostic pop
