@@ -16,6 +16,12 @@ void SSkarvelGameUI::Construct(const FArguments& /*InArgs*/, ASkarvelServerConne
 	Connection = InConnection;
 	Settings = FSkarvelSettings::Laufend();
 	ChildSlot[SAssignNew(PanelBorder, SBorder).Visibility(EVisibility::Collapsed)];
+	// Shown only once the server has welcomed the player; the widget itself
+	// takes no clicks, so the world under it gets them.
+	SetVisibility(TAttribute<EVisibility>::Create([this] {
+		const ASkarvelServerConnection* Actor = Connection.Get();
+		return Actor && Actor->bJoined ? EVisibility::SelfHitTestInvisible : EVisibility::Collapsed;
+	}));
 }
 
 void SSkarvelGameUI::Toggle(const FString& Name)
