@@ -1,7 +1,9 @@
 #include "Automation/AutomationTest.h"
 #include "SkarvelControl.h"
+#include "SkarvelPreviewGameMode.h"
 #include "SkarvelTarget.h"
 
+#include <cmath>
 #include <limits>
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSkarvelCameraDistanceTest, "Velmora.Input.CameraDistance",
@@ -108,9 +110,69 @@ bool FSkarvelCameraDistanceTest::RunTest(const FString& /*Parameters*/)
 	return true;
 }
 
+namespace
+{
+// The control loop's mapping of keys and sticks to a walking direction and
+// the step of the move target.
+void PruefeBewegung(FAutomationTestBase& Test)
+{
+	using FMode = ASkarvelPreviewGameMode;
+	const auto Nahe = [](const FVector2D& A, const FVector2D& B, double Tol) {
+		return std::fabs(A.X - B.X) <= Tol && std::fabs(A.Y - B.Y) <= Tol;
+	};
+	const FVector2D Null = FVector2D::ZeroVector;
+	const ESkarvelControl Maus = ESkarvelControl::Maus;
+	const ESkarvelControl Einfach = ESkarvelControl::Vereinfacht;
+	const FVector2D Ruhe = FMode::MoveDirection(Maus, Null, Null);
+	Test.TestTrue(TEXT("Ohne Eingabe genau keine Richtung"), Ruhe.X == 0.0 && Ruhe.Y == 0.0);
+	Test.TestTrue(TEXT("Rechts ist +X"), Nahe(FMode::MoveDirection(Maus, FVector2D(1, 0), Null), FVector2D(1, 0), 1e-9));
+	Test.TestTrue(TEXT("Links ist -X"), Nahe(FMode::MoveDirection(Maus, FVector2D(-1, 0), Null), FVector2D(-1, 0), 1e-9));
+	Test.TestTrue(TEXT("Hoch ist +Y"), Nahe(FMode::MoveDirection(Maus, FVector2D(0, 1), Null), FVector2D(0, 1), 1e-9));
+	Test.TestTrue(TEXT("Runter ist -Y"), Nahe(FMode::MoveDirection(Maus, FVector2D(0, -1), Null), FVector2D(0, -1), 1e-9));
+	const FVector2D Diagonal = FMode::MoveDirection(Maus, FVector2D(1, 1), Null);
+	Test.TestTrue(TEXT("Die Diagonale liegt genau auf 45 Grad mit Laenge 1"),
+		Nahe(Diagonal, FVector2D(0.7071067811865475, 0.7071067811865475), 1e-4));
+	Test.TestTrue(TEXT("Im Mausmodus bewegt der Stick nichts"), Nahe(FMode::MoveDirection(Maus, Null, FVector2D(1, 0)), Null, 0));
+
+	Test.TestTrue(TEXT("Ein ruhender Stick bewegt nichts"), Nahe(FMode::MoveDirection(Einfach, Null, Null), Null, 0));
+	const FVector2D Kante = FMode::MoveDirection(Einfach, Null, FVector2D(0.0001, 0.0001));
+	Test.TestTrue(TEXT("Genau auf der Totzone bewegt der Stick mit Laenge 1"), std::fabs(Kante.Size() - 1.0) < 0.05);
+	Test.TestTrue(TEXT("Knapp innerhalb der Totzone Ruhe"),
+		Nahe(FMode::MoveDirection(Einfach, Null, FVector2D(0.00009, 0.00009)), Null, 0));
+	Test.TestTrue(TEXT("Ausserhalb der Totzone Bewegung"), FMode::MoveDirection(Einfach, Null, FVector2D(0.3, 0)).X > 0.99);
+	const double NaN = std::numeric_limits<double>::quiet_NaN();
+	Test.TestTrue(
+		TEXT("Ein Stick mit NaN wird verworfen"), Nahe(FMode::MoveDirection(Einfach, Null, FVector2D(NaN, 0.5)), Null, 1e-4));
+	Test.TestTrue(TEXT("Taste rechts und Stick rechts bleibt rechts"),
+		Nahe(FMode::MoveDirection(Einfach, FVector2D(1, 0), FVector2D(1, 0)), FVector2D(1, 0), 1e-9));
+	Test.TestTrue(TEXT("Taste rechts und Stick hoch ist die Diagonale"),
+		Nahe(FMode::MoveDirection(Einfach, FVector2D(1, 0), FVector2D(0, 1)), Diagonal, 1e-9));
+
+	const FVector2D Rechts03 = FMode::StepDirection(ESkarvelControl::Stick, FVector2D(0, 1), FVector2D(0.3, 0));
+	Test.TestTrue(TEXT("Der rechte Stick ab 0.25 lenkt den Schritt"), Nahe(Rechts03, FVector2D(1, 0), 1e-9));
+	const FVector2D Rechts02 = FMode::StepDirection(ESkarvelControl::Stick, FVector2D(0, 1), FVector2D(0.2, 0));
+	Test.TestTrue(TEXT("Unter 0.25 bleibt die Laufrichtung"), Nahe(Rechts02, FVector2D(0, 1), 1e-9));
+	Test.TestTrue(TEXT("Ausserhalb von Dual Stick lenkt der rechte Stick nicht"),
+		Nahe(FMode::StepDirection(Einfach, FVector2D(0, 1), FVector2D(1, 0)), FVector2D(0, 1), 1e-9));
+
+	const FVector Steht = FMode::StepOffset(Null);
+	Test.TestTrue(TEXT("Ohne Richtung bleibt der Held stehen"), Steht.Equals(FVector::ZeroVector, 0.001));
+	const FVector Nord = FMode::StepOffset(FVector2D(0, 1));
+	Test.TestTrue(TEXT("Hoch heisst Norden, Welt +X, 250 cm weit"), Nord.Equals(FVector(250, 0, 0), 1e-9));
+	Test.TestTrue(TEXT("Rechts heisst Osten, Welt +Y"), FMode::StepOffset(FVector2D(1, 0)).Equals(FVector(0, 250, 0), 1e-9));
+	const FVector Sued = FMode::StepOffset(FVector2D(0, -1));
+	Test.TestTrue(TEXT("Gegenrichtungen sind gleich weit und bleiben in der Ebene"),
+		std::fabs(Sued.Size() - Nord.Size()) < 1e-9 && Sued.Z == 0.0);
+	const FVector Schraeg = FMode::StepOffset(Diagonal);
+	Test.TestTrue(TEXT("W und D gehen 176.78 cm nach Norden und Osten"),
+		std::fabs(Schraeg.X - 176.78) < 0.01 && std::fabs(Schraeg.Y - 176.78) < 0.01);
+}
+} // namespace
+
 bool FSkarvelControlTest::RunTest(const FString& /*Parameters*/)
 {
 	PruefeZielwechsel(*this);
 	PruefeSteuerung(*this);
+	PruefeBewegung(*this);
 	return true;
 }

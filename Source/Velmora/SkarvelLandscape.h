@@ -17,3 +17,9 @@ class UMaterialInterface;
 // then nothing has been added.
 bool BuildSkarvelLandscape(AActor* Container, const TSet<FIntPoint>& Cells, const FString& Region, const FLinearColor& Floor,
 	UMaterialInterface* Material);
+
+// Hides every tagged scenery piece of Container that stands between Camera
+// and the hero at Focus (feet, middle or head) and shows it again once the
+// view is clear; a hidden piece needs a wider gap before it shows. Returns
+// the number of pieces that block the view. Only visibility changes.
+int32 UpdateSkarvelLandscapeOcclusion(AActor* Container, const FVector& Camera, const FVector& Focus);

@@ -9,6 +9,7 @@
 #include "Engine/GameFramework/HUD.h"
 #include "Json/JsonObject.h"
 #include "SkarvelControl.h"
+#include "Slate/Input/Key.h"
 #include "SkarvelTarget.h"
 
 class ACameraActor;
@@ -34,6 +35,32 @@ public:
 
 	void BeginPlay() override;
 	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+	// The control loop: keeps scene, camera and panels in step with the
+	// snapshot and turns keys, mouse and sticks into commands.
+	void Tick(float DeltaSeconds) override;
+
+	// The left button as the world may see it: the engine's state, overruled
+	// while the physical mask (-1 when unknown) says it is up. Returns whether
+	// it counts as down; OutNewPress tells a press that starts in this frame.
+	bool UpdateMouseButton(bool bEngineDown, int32 Physical, bool& bOutNewPress);
+	// Every UI change and every open panel keep clicks out of the world; a
+	// button held across a change must be released first, or 0.35 s pass.
+	// Losing the application's focus frees a waiting button at once.
+	bool UpdateClickGate(bool bApplicationActive, int64 Revision, bool bPanelIsOpen, bool bDown, double DeltaSeconds);
+	// The part of the viewport that shows the world: below the tab row, above the status line.
+	static bool IsInWorldArea(double X, double Y, int32 Width, int32 Height);
+	// The camera's place behind and above the hero; Shift moves it east.
+	static FVector FollowTarget(const FVector& Self, float Zoom, float Shift);
+	// One frame of the camera's glide towards Target, or the jump to it.
+	static FVector FollowStep(const FVector& Current, const FVector& Target, float DeltaSeconds);
+	// Where keys (x right, y up, each -1, 0 or 1) and the left stick walk the
+	// hero in a control mode: length 1, or zero for rest.
+	static FVector2D MoveDirection(ESkarvelControl Mode, const FVector2D& Keys, const FVector2D& LeftStick);
+	// The right stick steers the step in "Dual Stick" once pushed far enough.
+	static FVector2D StepDirection(ESkarvelControl Mode, const FVector2D& Direction, const FVector2D& RightStick);
+	// The world step of 250 cm for a direction: up is north (+X), right is east (+Y).
+	static FVector StepOffset(const FVector2D& Direction);
+	static bool IsNearlyZero2D(const FVector2D& Value);
 
 	// Builds the scene of a region and makes it current; an empty id means the
 	// start region. False leaves the standing scene as it was.
@@ -86,6 +113,13 @@ public:
 	int32 PointerRecoveries = 0;
 	double NextMouseActionAt = 0;
 	double NextBlockedLogAt = 0;
+	// Platform seconds before which a reason's repeated blocked line stays quiet.
+	TMap<FString, double> BlockedLogAtByReason;
+	// The physical mask was unknown in the last frame.
+	bool bPhysicalMaskLost = false;
+	// Viewport pixels of this frame's pointer; (0, 0) until read.
+	FVector2D PointerPosition = FVector2D::ZeroVector;
+	bool bCameraTurnedNorth = false;
 	double NextOcclusionAt = 0;
 	int32 LastOcclusionHidden = -1;
 	double NextInputStateLogAt = 0;
@@ -111,6 +145,27 @@ private:
 	// Platform seconds before which a region that failed to build is not tried again.
 	TMap<FString, double> RegionRetryAt;
 
+	// Steps of the frame; false ends it.
+	void ApplyPanelRequest();
+	void SampleWarriorStress();
+	bool RunInputDiagnostics(APlayerController* Controller, float DeltaSeconds);
+	void FollowHero(APlayerController* Controller, float DeltaSeconds);
+	void UpdateOcclusion();
+	void PanelKeys(APlayerController* Controller);
+	void MoveByKeys(APlayerController* Controller);
+	void CycleTargets(APlayerController* Controller);
+	void ZoomKeys(APlayerController* Controller);
+	bool PointerIntoWorld(APlayerController* Controller, FVector& OutGround);
+	void ClickActions(const FVector& Ground, const FString& HoveredEnemy, const FString& HoveredObject, float DeltaSeconds);
+	void BoundActionKeys(APlayerController* Controller, const FVector& Ground, const FString& Target);
+	static FVector2D ReadStick(const APlayerController* Controller, const FKey& XKey, const FKey& YKey);
+	FString PickUnderPointer(const APlayerController* Controller, const FString& Group) const;
+	TSharedPtr<FJsonObject> BuildPointPayload(
+		bool bWithTarget, bool bGroundOnly, const FVector& Ground, const FString& Target) const;
+	void LogPointerBlocked(const TCHAR* Reason);
+	// The four direction keys of this frame.
+	bool bDirectionKeyHeld = false;
+
 	void PlaceCamera();
 	void TakeProfileSettings();
 	void ShowView();
@@ -124,6 +179,16 @@ class ASkarvelPreviewHUD : public AHUD
 	DECLARE_VELMORA_CLASS(ASkarvelPreviewHUD, AHUD)
 public:
 	explicit ASkarvelPreviewHUD(const FObjectInitializer& ObjectInitializer) : AHUD(ObjectInitializer) {}
+
+	// Opens or closes a panel of the game UI by its German name, creating the
+	// game UI first when the game mode has a connection.
+	void TogglePanel(const FString& Panel);
+	// Opens or closes the region map.
+	void ToggleLandkarte();
+	// Whether a canvas point lies on the open region map or on the minimap
+	// panel; false without a canvas.
+	bool IsOverLandkarte(float X, float Y) const;
+	bool IsOverExplorationMap(float X, float Y) const;
 
 	bool bLandkarteOffen = false;
 	FString ExplorationTextureKey;

@@ -28,3 +28,32 @@ TEST_F(TestServerWorld, AHeroWalkingOffTheFloorStopsAtItsEdge)
 	EXPECT_GE(East, 32.0);
 	EXPECT_LT(East, 32.5);
 }
+
+TEST_F(TestServerWorld, ADodgeDashesAtMostThreeMetresAndAWeaponSkillStrikes)
+{
+	StartServer();
+	FTestSocket Socket;
+	Join(Socket);
+	const std::optional<FJson> First = Socket.ReceiveType("snapshot");
+	ASSERT_TRUE(First.has_value());
+	const double Start = (*First)["state"]["self"]["pos"][0].get<double>();
+	ASSERT_TRUE(Socket.Send(R"({"type": "command", "seq": 1, "kind": "dodge", "data": {"point": [100, 0]}})"));
+	ASSERT_TRUE(
+		Socket.Send(R"({"type": "command", "seq": 2, "kind": "weapon_skill", "data": {"point": [0, 0], "slot": 0, "uid": ""}})"));
+
+	double East = Start;
+	bool bStruck = false;
+	for (int Index = 0; Index < 120; ++Index)
+	{
+		const std::optional<FJson> Snapshot = Socket.ReceiveType("snapshot");
+		ASSERT_TRUE(Snapshot.has_value());
+		East = (*Snapshot)["state"]["self"]["pos"][0].get<double>();
+		for (const FJson& Event : (*Snapshot)["state"]["events"])
+		{
+			bStruck = bStruck || Event.value("skill", "") == "weapon_skill";
+		}
+	}
+	EXPECT_GT(East, Start);
+	EXPECT_LE(East - Start, 3.0 + 1e-9);
+	EXPECT_TRUE(bStruck);
+}

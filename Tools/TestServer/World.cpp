@@ -122,6 +122,14 @@ void FWorld::ApplyCommand(std::string_view HeroId, std::string_view Kind, const 
 	{
 		Potion(Region, Hero);
 	}
+	else if (Name == "dodge")
+	{
+		Dodge(Region, Hero, Data);
+	}
+	else if (Name == "weapon_skill")
+	{
+		WeaponSkill(Region, Hero, Data);
+	}
 }
 
 FRegion& FWorld::RegionNamed(std::string_view Id, int64_t Difficulty)

@@ -51,6 +51,8 @@ private:
 	void Interact(FRegion& Region, FHero& Hero, const FJson& Data);
 	void EnterRegion(FHero& Hero, const FJson& Data);
 	void Potion(FRegion& Region, FHero& Hero);
+	void Dodge(FRegion& Region, FHero& Hero, const FJson& Data);
+	void WeaponSkill(FRegion& Region, FHero& Hero, const FJson& Data);
 
 	// World_State.cpp
 	FJson SelfJson(const FHero& Hero) const;

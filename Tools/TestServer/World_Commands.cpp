@@ -10,6 +10,8 @@ constexpr double NovaRadius = 4;
 constexpr double PotionSeconds = 6;
 constexpr double PotionHeal = 35;
 constexpr double SummonSeconds = 10;
+// A dodge is a short dash, never a teleport.
+constexpr double DodgeMetres = 3;
 
 struct FSpellLook
 {
@@ -204,4 +206,35 @@ void FWorld::Potion(FRegion& Region, FHero& Hero)
 	const double Healed = std::min(PotionHeal, Hero.MaxHp - Hero.Hp);
 	Hero.Hp += Healed;
 	Region.Events.Add(Now, {{"kind", "heal"}, {"player", Hero.Id}, {"pos", PointJson(Hero.Pos)}, {"amount", Healed}});
+}
+
+void FWorld::Dodge(FRegion& Region, FHero& Hero, const FJson& Data)
+{
+	FPoint Point;
+	if (!ReadPoint(FindField(Data, "point"), Point))
+	{
+		return;
+	}
+	Hero.Target = StepTowards(Hero.Pos, Point, DodgeMetres);
+	Region.Events.Add(Now, {{"kind", "dodge"}, {"player", Hero.Id}, {"pos", PointJson(Hero.Target)}});
+}
+
+void FWorld::WeaponSkill(FRegion& Region, FHero& Hero, const FJson& Data)
+{
+	const int64_t Slot = ReadInteger(Data, "slot", -1, -1, 2);
+	if (Slot < 0)
+	{
+		return;
+	}
+	FPoint Point = Hero.Pos;
+	ReadPoint(FindField(Data, "point"), Point);
+	FEnemy* Foe = AimedEnemy(Region, Data, Point);
+	const FPoint Aim = Foe ? Foe->Pos : Point;
+	Region.Events.Add(Now,
+		{{"kind", "combination"}, {"player", Hero.Id}, {"skill", "weapon_skill"}, {"from", PointJson(Hero.Pos)},
+			{"pos", PointJson(Aim)}, {"spell", SpellJson("slash", false)}});
+	if (Foe && Distance(Hero.Pos, Foe->Pos) <= Hero.WeaponRange() + 0.5)
+	{
+		HitEnemy(Region, Hero, *Foe, 20 + 3 * static_cast<double>(Hero.Level));
+	}
 }
