@@ -250,7 +250,7 @@ public:
 private:
 	void UpdateInputOwner(ASkarvelServerConnection& Connection);
 	void CreateGameUI(ASkarvelServerConnection& Connection);
-	bool IsPanelOpen(const ASkarvelServerConnection& Connection) const;
+	bool IsPanelOpen() const;
 	void DrawGameplay();
 	void DrawUpdateScreen();
 	void DrawStatusBars(const ASkarvelPreviewGameMode& GameMode, const ASkarvelServerConnection& Connection);

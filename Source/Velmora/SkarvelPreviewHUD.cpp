@@ -66,11 +66,7 @@ void ASkarvelPreviewHUD::TogglePanel(const FString& Panel)
 	const ASkarvelPreviewGameMode* GameMode = World ? Cast<ASkarvelPreviewGameMode>(World->GetAuthGameMode()) : nullptr;
 	if (!GameUI && GameMode && GameMode->Connection)
 	{
-		GameUI = SNew(SSkarvelGameUI, GameMode->Connection.Get());
-		if (UGameViewportClient* Viewport = World->GetGameViewport())
-		{
-			Viewport->AddViewportWidgetContent(GameUI.ToSharedRef(), 5);
-		}
+		CreateGameUI(*GameMode->Connection.Get());
 	}
 	if (GameUI)
 	{

@@ -117,7 +117,7 @@ void ASkarvelPreviewHUD::DrawHUD()
 		DrawContextHint(*Connection);
 	}
 	DrawVersion();
-	if (IsPanelOpen(*Connection))
+	if (IsPanelOpen())
 	{
 		DrawEdgeHint(*Connection);
 	}

@@ -4,6 +4,7 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/Input/InputMode.h"
 #include "Engine/World.h"
+#include "SkarvelGameUI.h"
 #include "SkarvelPreviewGameMode.h"
 #include "SkarvelServerConnection.h"
 #include "Slate/Application/SlateApplication.h"
@@ -15,7 +16,8 @@ namespace
 constexpr double RepairPauseSeconds = 0.5;
 constexpr double NoticeSeconds = 2.5;
 
-void RemoveFromViewport(UWorld* World, TSharedPtr<SWidget>& Widget)
+template <typename WidgetType>
+void RemoveFromViewport(UWorld* World, TSharedPtr<WidgetType>& Widget)
 {
 	if (!Widget)
 	{
@@ -31,7 +33,7 @@ void RemoveFromViewport(UWorld* World, TSharedPtr<SWidget>& Widget)
 
 void ASkarvelPreviewHUD::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
-	GameUI.Reset();
+	RemoveFromViewport(GetWorld(), GameUI);
 	RemoveFromViewport(GetWorld(), LoginWidget);
 	AHUD::EndPlay(EndPlayReason);
 }
@@ -79,7 +81,7 @@ void ASkarvelPreviewHUD::UpdateInputOwner(ASkarvelServerConnection& Connection)
 	Lage.bFormNeeded = Connection.bLoginFormNeeded();
 	Lage.bFormShown = LoginWidget && LoginWidget->GetVisibility() != EVisibility::Collapsed;
 	Lage.bJoined = Connection.bJoined;
-	Lage.bPanelOpen = IsPanelOpen(Connection);
+	Lage.bPanelOpen = IsPanelOpen();
 	Lage.bFocusLost = !ViewportWidget || !ViewportWidget->HasKeyboardFocus();
 	Lage.bHasController = Controller != nullptr;
 	Lage.Now = FPlatformTime::Seconds();

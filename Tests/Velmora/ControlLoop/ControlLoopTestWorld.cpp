@@ -161,6 +161,6 @@ std::vector<FJson> FControlLoopTest::Commands()
 
 int32 FControlLoopTest::Footsteps() const
 {
-	// The region's ambience started with the scene; every later play is a step.
-	return Device.GetPlays().Num();
+	// Snapshots from the server play their own sounds too; only steps count.
+	return Log.Count(TEXT("SKARVEL_SCHRITT "));
 }
