@@ -10,6 +10,9 @@ namespace
 // pauses until the game thread catches up, so a stalled frame cannot make a
 // download pile up in memory.
 constexpr int64 MaxStreamBytesInFlight = 4 * 1024 * 1024;
+// A paused transfer resumes once the game thread has worked half of it off,
+// so that each wake of the worker reads much and not one batch.
+constexpr int64 ResumeStreamBytesInFlight = MaxStreamBytesInFlight / 2;
 // Reads gathered into batches: one game-thread task and one archive write per
 // batch instead of per read. Small enough that a batch is still in the cache
 // when the game thread writes it; larger ones measured slower.
@@ -126,7 +129,7 @@ void FCurlTransfer::Recycle(std::string Spent)
 void FCurlTransfer::Consumed(int64 Bytes)
 {
 	StreamBytesInFlight -= Bytes;
-	if (bPaused && StreamBytesInFlight < MaxStreamBytesInFlight)
+	if (bPaused && StreamBytesInFlight <= ResumeStreamBytesInFlight)
 	{
 		bPaused = false;
 		curl_easy_pause(Easy, CURLPAUSE_CONT);
