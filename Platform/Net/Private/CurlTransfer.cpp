@@ -10,7 +10,16 @@ namespace
 // pauses until the game thread catches up, so a stalled frame cannot make a
 // download pile up in memory.
 constexpr int64 MaxStreamBytesInFlight = 4 * 1024 * 1024;
-constexpr long StreamBufferBytes = 128 * 1024;
+// A paused transfer resumes once the game thread has worked half of it off,
+// so that each wake of the worker reads much and not one batch.
+constexpr int64 ResumeStreamBytesInFlight = MaxStreamBytesInFlight / 2;
+// Reads gathered into batches: one game-thread task and one archive write per
+// batch instead of per read. Small enough that a batch is still in the cache
+// when the game thread writes it; larger ones measured slower.
+constexpr long StreamBufferBytes = 256 * 1024;
+constexpr size_t StreamBatchBytes = 256 * 1024;
+// Enough buffers to fill the in-flight bound without allocating again.
+constexpr int32 MaxSpareBatches = int32(MaxStreamBytesInFlight / StreamBatchBytes) + 1;
 
 std::string TrimmedAscii(std::string_view Text)
 {
@@ -110,18 +119,36 @@ bool FCurlTransfer::Configure(const FCurlTransferSettings& Settings)
 	return bOk;
 }
 
+void FCurlTransfer::Recycle(std::string Spent)
+{
+	if (SpareBatches.Num() >= MaxSpareBatches) return;
+	Spent.clear();
+	SpareBatches.Add(std::move(Spent));
+}
+
 void FCurlTransfer::Consumed(int64 Bytes)
 {
 	StreamBytesInFlight -= Bytes;
-	if (bPaused && StreamBytesInFlight < MaxStreamBytesInFlight)
+	if (bPaused && StreamBytesInFlight <= ResumeStreamBytesInFlight)
 	{
 		bPaused = false;
 		curl_easy_pause(Easy, CURLPAUSE_CONT);
 	}
 }
 
+void FCurlTransfer::FlushStream()
+{
+	if (Batch.empty()) return;
+	std::string Full = std::move(Batch);
+	Batch = std::string();
+	if (!SpareBatches.IsEmpty()) Batch = SpareBatches.Pop();
+	OnChunk(std::move(Full));
+}
+
 void FCurlTransfer::Complete(CURLcode Result)
 {
+	// The rest of the stream goes ahead of the completion.
+	FlushStream();
 	if (Result != CURLE_OK)
 	{
 		OnDone(nullptr, false);
@@ -144,12 +171,16 @@ size_t FCurlTransfer::ReceiveBody(const char* Data, size_t Size)
 	}
 	if (StreamBytesInFlight >= MaxStreamBytesInFlight)
 	{
-		// libcurl hands the same bytes over again after the pause.
+		// libcurl hands the same bytes over again after the pause; what is
+		// gathered goes now, so the game thread can work the bound down.
+		FlushStream();
 		bPaused = true;
 		return CURL_WRITEFUNC_PAUSE;
 	}
+	if (!Batch.empty() && Batch.size() + Size > StreamBatchBytes) FlushStream();
+	if (Batch.capacity() < StreamBatchBytes) Batch.reserve(StreamBatchBytes);
+	Batch.append(Data, Size);
 	StreamBytesInFlight += int64(Size);
-	OnChunk(std::string(Data, Size));
 	return Size;
 }
 

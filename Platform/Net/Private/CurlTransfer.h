@@ -29,7 +29,8 @@ struct FCurlTransferSettings
 class FCurlTransfer
 {
 public:
-	// Called on the worker thread with each piece of a streamed body.
+	// Called on the worker thread with each batch of a streamed body; the
+	// buffer comes back through Recycle to be filled again.
 	using FChunkSink = TFunction<void(std::string Bytes)>;
 	// Called once on the worker thread; no response when the transfer failed.
 	using FDoneSink = TFunction<void(FHttpResponsePtr Response, bool bConnected)>;
@@ -43,8 +44,12 @@ public:
 
 	uint64 GetId() const { return Id; }
 	CURL* GetHandle() const { return Easy; }
-	// The game thread wrote Bytes of the stream; resumes a transfer paused for it.
+	// The game thread took Bytes of the stream; resumes a transfer paused for it.
 	void Consumed(int64 Bytes);
+	// A written batch's buffer, to be filled again.
+	void Recycle(std::string Spent);
+	// Hands what the stream gathered so far to the chunk sink.
+	void FlushStream();
 	void Complete(CURLcode Result);
 
 private:
@@ -66,6 +71,8 @@ private:
 	int64 MaxBodyBytes = 0;
 	int64 StreamBytesInFlight = 0;
 	bool bPaused = false;
+	std::string Batch;
+	TArray<std::string> SpareBatches;
 	TArray<TPair<FString, FString>> ResponseHeaders;
 	std::string ResponseBody;
 };

@@ -29,26 +29,31 @@ FCurlWorker::~FCurlWorker()
 void FCurlWorker::Add(TUniquePtr<FCurlTransfer> Transfer)
 {
 	const uint64 Id = Transfer->GetId();
-	Push(FCommand{ECommand::Add, Id, 0, std::move(Transfer)});
+	Push(FCommand{ECommand::Add, Id, 0, std::string(), std::move(Transfer)});
 }
 
 void FCurlWorker::Cancel(uint64 Id)
 {
-	Push(FCommand{ECommand::Cancel, Id, 0, nullptr});
+	Push(FCommand{ECommand::Cancel, Id, 0, std::string(), nullptr});
 }
 
 void FCurlWorker::Consumed(uint64 Id, int64 Bytes)
 {
-	Push(FCommand{ECommand::Consumed, Id, Bytes, nullptr});
+	Push(FCommand{ECommand::Consumed, Id, Bytes, std::string(), nullptr});
 }
 
-void FCurlWorker::Push(FCommand Command)
+void FCurlWorker::Recycle(uint64 Id, std::string Spent)
+{
+	Push(FCommand{ECommand::Recycle, Id, 0, std::move(Spent), nullptr}, false);
+}
+
+void FCurlWorker::Push(FCommand Command, bool bWake)
 {
 	{
 		std::lock_guard<std::mutex> Lock(Mutex);
 		Pending.push_back(std::move(Command));
 	}
-	curl_multi_wakeup(Multi);
+	if (bWake) curl_multi_wakeup(Multi);
 }
 
 void FCurlWorker::Run()
@@ -57,6 +62,7 @@ void FCurlWorker::Run()
 	{
 		int Running = 0;
 		curl_multi_perform(Multi, &Running);
+		FlushStreams();
 		CompleteFinished();
 		curl_multi_poll(Multi, nullptr, 0, PollMs, nullptr);
 	}
@@ -82,6 +88,10 @@ bool FCurlWorker::RunCommands()
 		case ECommand::Consumed:
 			if (const auto Found = Transfers.find(Command.Id); Found != Transfers.end()) Found->second->Consumed(Command.Bytes);
 			break;
+		case ECommand::Recycle:
+			if (const auto Found = Transfers.find(Command.Id); Found != Transfers.end())
+				Found->second->Recycle(std::move(Command.Spent));
+			break;
 		}
 	}
 	return true;
@@ -93,6 +103,11 @@ void FCurlWorker::Remove(uint64 Id)
 	if (Found == Transfers.end()) return;
 	curl_multi_remove_handle(Multi, Found->second->GetHandle());
 	Transfers.erase(Found);
+}
+
+void FCurlWorker::FlushStreams()
+{
+	for (auto& [Id, Transfer] : Transfers) Transfer->FlushStream();
 }
 
 void FCurlWorker::CompleteFinished()

@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -25,27 +26,32 @@ public:
 	// Drops the transfer unreported.
 	void Cancel(uint64 Id);
 	void Consumed(uint64 Id, int64 Bytes);
+	// Hands a written stream batch back to be filled again; no need to wake for it.
+	void Recycle(uint64 Id, std::string Spent);
 
 private:
 	enum class ECommand : uint8
 	{
 		Add,
 		Cancel,
-		Consumed
+		Consumed,
+		Recycle
 	};
 	struct FCommand
 	{
 		ECommand Kind;
 		uint64 Id = 0;
 		int64 Bytes = 0;
+		std::string Spent;
 		TUniquePtr<FCurlTransfer> Transfer;
 	};
 
-	void Push(FCommand Command);
+	void Push(FCommand Command, bool bWake = true);
 	void Run();
 	// False once the thread is asked to stop.
 	bool RunCommands();
 	void Remove(uint64 Id);
+	void FlushStreams();
 	void CompleteFinished();
 
 	CURLM* Multi = nullptr;

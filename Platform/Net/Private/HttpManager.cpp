@@ -8,8 +8,8 @@ uint64 FHttpManager::Start(const TSharedRef<FCurlHttpRequest>& Request, const FC
 	const uint64 Id = ++LastId;
 	const TWeakPtr<FHttpManager> Weak = AsWeak();
 	auto OnChunk = [Weak, Id](std::string Bytes) {
-		FGameThreadTasks::Post([Weak, Id, Bytes = std::move(Bytes)]() {
-			if (TSharedPtr<FHttpManager> Manager = Weak.Pin()) Manager->Deliver(Id, Bytes);
+		FGameThreadTasks::Post([Weak, Id, Bytes = std::move(Bytes)]() mutable {
+			if (TSharedPtr<FHttpManager> Manager = Weak.Pin()) Manager->Deliver(Id, std::move(Bytes));
 		});
 	};
 	auto OnDone = [Weak, Id](FHttpResponsePtr Response, bool bConnected) {
@@ -36,14 +36,16 @@ void FHttpManager::Cancel(uint64 Id)
 	});
 }
 
-void FHttpManager::Deliver(uint64 Id, const std::string& Bytes)
+void FHttpManager::Deliver(uint64 Id, std::string Bytes)
 {
 	const auto Found = InFlight.find(Id);
 	if (Found == InFlight.end() || Found->second.bCancelled) return;
+	// Told first, so the worker reads on while this batch is written.
 	Worker.Consumed(Id, int64(Bytes.size()));
 	FArchive* Stream = Found->second.Request->GetStream();
 	if (!Stream) return;
-	Stream->Serialize(const_cast<char*>(Bytes.data()), int64(Bytes.size()));
+	Stream->Serialize(Bytes.data(), int64(Bytes.size()));
+	Worker.Recycle(Id, std::move(Bytes));
 	if (Stream->IsError()) Cancel(Id);
 }
 

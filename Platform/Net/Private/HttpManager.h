@@ -30,7 +30,7 @@ private:
 		bool bCancelled = false;
 	};
 
-	void Deliver(uint64 Id, const std::string& Bytes);
+	void Deliver(uint64 Id, std::string Bytes);
 	void Finish(uint64 Id, FHttpResponsePtr Response, bool bConnected);
 	void FinishCancelled(uint64 Id);
 
