@@ -263,19 +263,21 @@ void ASkarvelServerConnection::RefreshEntityActors()
 			Key += Group;
 			Key += TEXT(':');
 			Key += Id;
-			TObjectPtr<ASkarvelEntityActor>* Actor = Standing.Find(Key);
-			if (!Actor || !IsValid(*Actor))
+			// Resolved once: nothing in between frees an actor.
+			const TObjectPtr<ASkarvelEntityActor>* Found = Standing.Find(Key);
+			ASkarvelEntityActor* Actor = Found ? Found->Get() : nullptr;
+			if (!IsValid(Actor))
 			{
-				ASkarvelEntityActor* Spawned = GetWorld()->SpawnActor<ASkarvelEntityActor>();
-				if (!Spawned)
+				Actor = GetWorld()->SpawnActor<ASkarvelEntityActor>();
+				if (!Actor)
 				{
 					continue;
 				}
-				Spawned->SetOwner(this);
-				Actor = &Entities.Add(Key, Spawned);
+				Actor->SetOwner(this);
+				Entities.Add(Key, Actor);
 			}
-			Seen.Add((*Actor).Get());
-			(*Actor)->UpdateState(Group, Entry, World);
+			Seen.Add(Actor);
+			Actor->UpdateState(Group, Entry, World);
 		}
 	}
 	DestroyUnseen(Entities, Seen);
