@@ -300,7 +300,8 @@ void ASkarvelEntityActor::UpdateState(const FString& Group, const TSharedPtr<FJs
 	}
 	bMoving = FVector::DistSquared2D(TargetLocation, GetActorLocation()) > MovingDistance * MovingDistance;
 	bool bReportedMoving = false;
-	if (Entry->HasTypedField<EJson::Boolean>(TEXT("moving")) && Entry->TryGetBoolField(TEXT("moving"), bReportedMoving))
+	// A bool read takes only true and false, so one look-up tells both the kind and the value.
+	if (Entry->TryGetBoolField(TEXT("moving"), bReportedMoving))
 	{
 		bMoving = bMoving || bReportedMoving;
 	}
@@ -327,7 +328,7 @@ void ASkarvelEntityActor::TintSummon(const TSharedPtr<FJsonObject>& Entry)
 void ASkarvelEntityActor::ApplyUsed(const TSharedPtr<FJsonObject>& Entry, const FString& Type, bool bWasPlaced)
 {
 	bool bUsed = false;
-	if (!Entry->HasTypedField<EJson::Boolean>(TEXT("used")) || !Entry->TryGetBoolField(TEXT("used"), bUsed)) return;
+	if (!Entry->TryGetBoolField(TEXT("used"), bUsed)) return;
 	const bool bChest = Type == TEXT("chest");
 	bChestOpen = bUsed && bChest;
 	SetActorHiddenInGame(bUsed && !bChest);
