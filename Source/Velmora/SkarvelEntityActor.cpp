@@ -240,15 +240,39 @@ double ASkarvelEntityActor::WorldTime() const
 	return World ? World->GetTimeSeconds() : 0.0;
 }
 
+namespace
+{
+// Equal ignoring case as FString's == is, with the exact match (the steady case) tried first.
+bool SameText(const FString& A, const FString& B)
+{
+	return A.Equals(B, ESearchCase::CaseSensitive) || A == B;
+}
+
+// Whether Key is "Group:Type" ignoring case, without building that text when it matches exactly.
+bool IsModelKey(const FString& Key, const FString& Group, const FString& Type)
+{
+	const std::u16string_view Whole = Key.View();
+	const size_t GroupLength = size_t(Group.Len());
+	if (Whole.size() == GroupLength + 1 + size_t(Type.Len()) && Whole.substr(0, GroupLength) == Group.View()
+		&& Whole[GroupLength] == u':' && Whole.substr(GroupLength + 1) == Type.View())
+	{
+		return true;
+	}
+	return Key == Group + TEXT(":") + Type;
+}
+} // namespace
+
 void ASkarvelEntityActor::UpdateState(const FString& Group, const TSharedPtr<FJsonObject>& Entry, const FVector& WorldPosition)
 {
 	if (!Entry) return;
 	const bool bWasPlaced = bPlaced;
-	const bool bHeroGroup = Group == TEXT("players") || Group == TEXT("summons");
+	const bool bPlayers = Group == TEXT("players");
+	const bool bSummons = !bPlayers && Group == TEXT("summons");
+	const bool bHeroGroup = bPlayers || bSummons;
 	FString Type;
 	Entry->TryGetStringField(bHeroGroup ? TEXT("hero") : TEXT("kind"), Type);
 
-	if (bTypeBound && !Type.IsEmpty() && Type != BoundType)
+	if (bTypeBound && !Type.IsEmpty() && !SameText(Type, BoundType))
 	{
 		UE_LOG(LogTemp, Warning, TEXT("SKARVEL_ENTITY_ID_UNGUELTIG gruppe=%s erwartet=%s gemeldet=%s · #131"), SafeLogText(Group),
 			SafeLogText(BoundType), SafeLogText(Type));
@@ -260,14 +284,13 @@ void ASkarvelEntityActor::UpdateState(const FString& Group, const TSharedPtr<FJs
 		bTypeBound = true;
 	}
 
-	const FString Key = Group + TEXT(":") + Type;
-	if (Key != ModelKey)
+	if (!IsModelKey(ModelKey, Group, Type))
 	{
 		BuildModel(Group, Type);
-		ModelKey = Key;
+		ModelKey = Group + TEXT(":") + Type;
 	}
 
-	if (Body && Group == TEXT("summons")) TintSummon(Entry);
+	if (Body && bSummons) TintSummon(Entry);
 
 	TargetLocation = WorldPosition;
 	if (!bWasPlaced)
@@ -277,13 +300,14 @@ void ASkarvelEntityActor::UpdateState(const FString& Group, const TSharedPtr<FJs
 	}
 	bMoving = FVector::DistSquared2D(TargetLocation, GetActorLocation()) > MovingDistance * MovingDistance;
 	bool bReportedMoving = false;
-	if (Entry->HasTypedField<EJson::Boolean>(TEXT("moving")) && Entry->TryGetBoolField(TEXT("moving"), bReportedMoving))
+	// A bool read takes only true and false, so one look-up tells both the kind and the value.
+	if (Entry->TryGetBoolField(TEXT("moving"), bReportedMoving))
 	{
 		bMoving = bMoving || bReportedMoving;
 	}
 
 	ApplyUsed(Entry, Type, bWasPlaced);
-	if (Body && Group == TEXT("players")) ApplyAppearance(Entry);
+	if (Body && bPlayers) ApplyAppearance(Entry);
 }
 
 void ASkarvelEntityActor::TintSummon(const TSharedPtr<FJsonObject>& Entry)
@@ -304,7 +328,7 @@ void ASkarvelEntityActor::TintSummon(const TSharedPtr<FJsonObject>& Entry)
 void ASkarvelEntityActor::ApplyUsed(const TSharedPtr<FJsonObject>& Entry, const FString& Type, bool bWasPlaced)
 {
 	bool bUsed = false;
-	if (!Entry->HasTypedField<EJson::Boolean>(TEXT("used")) || !Entry->TryGetBoolField(TEXT("used"), bUsed)) return;
+	if (!Entry->TryGetBoolField(TEXT("used"), bUsed)) return;
 	const bool bChest = Type == TEXT("chest");
 	bChestOpen = bUsed && bChest;
 	SetActorHiddenInGame(bUsed && !bChest);

@@ -133,6 +133,37 @@ private:
 	std::vector<const UObject*> Actors;
 };
 
+// The actors in the map's order: a snapshot in steady state lists its entries in
+// the order their actors were added, so the next few pairs are tried exactly
+// before the map is asked (which hashes and compares ignoring case).
+class FOrderedLookup
+{
+public:
+	explicit FOrderedLookup(TMap<FString, TObjectPtr<ASkarvelEntityActor>>& InActors) : Actors(InActors) {}
+
+	TObjectPtr<ASkarvelEntityActor>* Find(const FString& Key)
+	{
+		const auto First = Actors.begin();
+		const int32 Count = int32(Actors.end() - First);
+		for (int32 Position = Next; Position < FMath::Min(Count, Next + Lookahead); ++Position)
+		{
+			auto& Pair = First[Position];
+			if (Pair.Key.Equals(Key, ESearchCase::CaseSensitive))
+			{
+				Next = Position + 1;
+				return &Pair.Value;
+			}
+		}
+		return Actors.Find(Key);
+	}
+
+private:
+	static constexpr int32 Lookahead = 4;
+
+	TMap<FString, TObjectPtr<ASkarvelEntityActor>>& Actors;
+	int32 Next = 0;
+};
+
 // Whatever this snapshot did not list loses its actor.
 template <typename ActorType>
 void DestroyUnseen(TMap<FString, TObjectPtr<ActorType>>& Actors, FSeenActors& Seen)
@@ -208,8 +239,10 @@ void ASkarvelServerConnection::RefreshEntityActors()
 	FSeenActors Seen;
 	Seen.Reserve(Entities.Num() + 16);
 	FString Key;
-	for (const TCHAR* Group : Groups)
+	FOrderedLookup Standing(Entities);
+	for (const TCHAR* GroupName : Groups)
 	{
+		const FString Group(GroupName);
 		TArray<TSharedPtr<FJsonValue>> Entries;
 		if (!State->TryGetArrayField(Group, Entries) || Entries.Num() > MaxGroupEntries)
 		{
@@ -230,19 +263,21 @@ void ASkarvelServerConnection::RefreshEntityActors()
 			Key += Group;
 			Key += TEXT(':');
 			Key += Id;
-			TObjectPtr<ASkarvelEntityActor>* Actor = Entities.Find(Key);
-			if (!Actor || !IsValid(*Actor))
+			// Resolved once: nothing in between frees an actor.
+			const TObjectPtr<ASkarvelEntityActor>* Found = Standing.Find(Key);
+			ASkarvelEntityActor* Actor = Found ? Found->Get() : nullptr;
+			if (!IsValid(Actor))
 			{
-				ASkarvelEntityActor* Spawned = GetWorld()->SpawnActor<ASkarvelEntityActor>();
-				if (!Spawned)
+				Actor = GetWorld()->SpawnActor<ASkarvelEntityActor>();
+				if (!Actor)
 				{
 					continue;
 				}
-				Spawned->SetOwner(this);
-				Actor = &Entities.Add(Key, Spawned);
+				Actor->SetOwner(this);
+				Entities.Add(Key, Actor);
 			}
-			Seen.Add((*Actor).Get());
-			(*Actor)->UpdateState(Group, Entry, World);
+			Seen.Add(Actor);
+			Actor->UpdateState(Group, Entry, World);
 		}
 	}
 	DestroyUnseen(Entities, Seen);

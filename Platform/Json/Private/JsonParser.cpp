@@ -5,6 +5,7 @@
 #include "Json/Private/JsonKeyFold.h"
 #include "Json/Private/JsonNumber.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -203,9 +204,9 @@ private:
 
 	FJsonValue* ParseStringValue()
 	{
-		const size_t Capacity = StringCapacity();
-		FJsonArenaString* Node = FJsonArenaString::Start(Arena, Capacity);
-		const int32 Length = DecodeString(Node->Data());
+		const FStringSpan Span = ScanString();
+		FJsonArenaString* Node = FJsonArenaString::Start(Arena, Span.Capacity);
+		const int32 Length = DecodeString(Node->Data(), Span);
 		if (Length < 0)
 		{
 			return nullptr;
@@ -220,9 +221,9 @@ private:
 		{
 			return false;
 		}
-		const size_t Capacity = StringCapacity();
-		TCHAR* Text = static_cast<TCHAR*>(Arena.Allocate(Capacity * sizeof(TCHAR), alignof(TCHAR)));
-		const int32 Length = DecodeString(Text);
+		const FStringSpan Span = ScanString();
+		TCHAR* Text = static_cast<TCHAR*>(Arena.Allocate(Span.Capacity * sizeof(TCHAR), alignof(TCHAR)));
+		const int32 Length = DecodeString(Text, Span);
 		if (Length < 0)
 		{
 			return false;
@@ -232,20 +233,43 @@ private:
 		return true;
 	}
 
-	// Input units up to the closing quote: never fewer than the UTF-16 units they decode to.
-	size_t StringCapacity() const
+	struct FStringSpan
+	{
+		// Input units up to the closing quote: never fewer than the UTF-16 units they decode to.
+		size_t Capacity;
+		// Closed, and every unit stands for itself (no escape, no control character, no UTF-8 sequence).
+		bool bPlain;
+	};
+
+	FStringSpan ScanString() const
 	{
 		const CharType* Q = P + 1;
+		bool bPlain = true;
 		while (Q != End && *Q != '"')
 		{
-			Q += (*Q == '\\' && End - Q > 1) ? 2 : 1;
+			const uint32 C = Unit(*Q);
+			if (C == '\\')
+			{
+				bPlain = false;
+				Q += End - Q > 1 ? 2 : 1;
+				continue;
+			}
+			bPlain = bPlain && C >= 0x20 && (sizeof(CharType) > 1 || C < 0x80);
+			++Q;
 		}
-		return size_t(Q - P);
+		return {size_t(Q - P), bPlain && Q != End};
 	}
 
 	// Decodes the string at P (on its opening quote) into Out; the length, or -1 when invalid.
-	int32 DecodeString(TCHAR* Out)
+	int32 DecodeString(TCHAR* Out, const FStringSpan& Span)
 	{
+		if (Span.bPlain)
+		{
+			const size_t Length = Span.Capacity - 1;
+			std::copy(P + 1, P + 1 + Length, Out);
+			P += Span.Capacity + 1;
+			return int32(Length);
+		}
 		TCHAR* Write = Out;
 		++P;
 		while (true)
