@@ -96,6 +96,9 @@ FSdlPresenter::FSdlPresenter(const FSdlPresenterSettings& InSettings, SDL_Window
 {
 	RegisterNativeWindow(Window);
 	FSlateApplication::Get().SetPlatformCursor(MakeShared<FSdlCursor>(Window));
+	// Typed text reaches the focused widget as character events.
+	Input->SetCharacterSink([](TCHAR Character) { FSlateApplication::Get().QueueCharacterEvent(Character); });
+	SDL_StartTextInput();
 }
 
 FSdlPresenter::~FSdlPresenter()
