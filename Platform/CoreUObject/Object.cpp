@@ -41,6 +41,7 @@ public:
 		FObjectSlot& Slot = Slots[size_t(Handle.Index)];
 		Slot.Object = nullptr;
 		++Slot.Serial;
+		++GObjectFreeCount;
 		FreeSlots.push_back(Handle.Index);
 	}
 
@@ -97,6 +98,8 @@ bool IsWithin(const UObject* Object, const UObject* Within)
 	return false;
 }
 } // namespace
+
+uint64 GObjectFreeCount = 1;
 
 UObject* ResolveObjectHandle(FObjectHandle Handle)
 {

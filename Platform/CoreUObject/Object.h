@@ -31,6 +31,11 @@ struct FObjectHandle
 // The object behind the handle, or null once it has been freed.
 UObject* ResolveObjectHandle(FObjectHandle Handle);
 
+// Rises with every object freed, never 0: a pointer that found its object
+// alive while the count stood where it stands now still points at it, with
+// no look-up in the handle table.
+extern uint64 GObjectFreeCount;
+
 class UObject
 {
 public:

@@ -2,7 +2,8 @@
 // Stand-in for the engine's weak object pointer: it never keeps an object
 // and reads as null the moment the object is destroyed (marked as garbage),
 // not only once it is freed. Two weak pointers are equal when they name the
-// same object, also after it is gone.
+// same object, also after it is gone. As the object pointer, it asks the
+// handle table only after some object has been freed since its last look.
 
 #include "CoreUObject/Object.h"
 
@@ -16,7 +17,11 @@ class TWeakObjectPtr
 public:
 	TWeakObjectPtr() = default;
 	TWeakObjectPtr(std::nullptr_t) {}
-	TWeakObjectPtr(T* Object) : Handle(Object ? static_cast<const UObject*>(Object)->GetHandle() : FObjectHandle()) {}
+	TWeakObjectPtr(T* Object)
+		: Handle(Object ? static_cast<const UObject*>(Object)->GetHandle() : FObjectHandle()), Cached(Object),
+		  CheckedAt(GObjectFreeCount)
+	{
+	}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
 	TWeakObjectPtr(const TWeakObjectPtr<U>& Other) : Handle(Other.GetHandle())
 	{
@@ -28,8 +33,12 @@ public:
 
 	T* Get() const
 	{
-		UObject* Object = ResolveObjectHandle(Handle);
-		return Object && !Object->IsGarbage() ? static_cast<T*>(Object) : nullptr;
+		if (CheckedAt != GObjectFreeCount)
+		{
+			Cached = static_cast<T*>(ResolveObjectHandle(Handle));
+			CheckedAt = GObjectFreeCount;
+		}
+		return Cached && !static_cast<const UObject*>(Cached)->IsGarbage() ? Cached : nullptr;
 	}
 	bool IsValid() const { return Get() != nullptr; }
 	explicit operator bool() const { return IsValid(); }
@@ -40,13 +49,21 @@ public:
 		return Object;
 	}
 	T& operator*() const { return *operator->(); }
-	void Reset() { Handle = FObjectHandle(); }
+	void Reset()
+	{
+		Handle = FObjectHandle();
+		Cached = nullptr;
+	}
 	FObjectHandle GetHandle() const { return Handle; }
 
 	friend bool operator==(const TWeakObjectPtr& A, const TWeakObjectPtr& B) { return A.Handle == B.Handle; }
 
 private:
 	FObjectHandle Handle;
+	// The object as last resolved, alive while CheckedAt is the free count.
+	mutable T* Cached = nullptr;
+	// 0: not resolved yet.
+	mutable uint64 CheckedAt = 0;
 };
 
 template <typename T>

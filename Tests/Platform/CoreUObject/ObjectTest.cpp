@@ -267,6 +267,37 @@ TEST(ObjectLifetime, WeakPointersToFreedObjectsStayDistinctFromNewOnes)
 	FreeObject(Second);
 }
 
+// Pointers remember the object they last found alive: a read before a free
+// must not let a read after it see the freed object or one made in its place.
+TEST(ObjectLifetime, PointersReadBeforeAFreeReadAsTheFreeLeftThem)
+{
+	UTestThing* Gone = NewObject<UTestThing>();
+	UTestThing* Kept = NewObject<UTestThing>();
+	TObjectPtr<UTestThing> StrongGone(Gone);
+	TObjectPtr<UTestThing> StrongKept(Kept);
+	TWeakObjectPtr<UTestThing> WeakGone(Gone);
+	TWeakObjectPtr<UTestThing> WeakKept(Kept);
+	const TWeakObjectPtr<UTestThing> CopiedLater(WeakKept);
+	EXPECT_EQ(StrongGone.Get(), Gone);
+	EXPECT_EQ(WeakGone.Get(), Gone);
+	EXPECT_EQ(WeakKept.Get(), Kept);
+
+	FreeObject(Gone);
+	UTestThing* InItsPlace = NewObject<UTestThing>();
+	EXPECT_EQ(StrongGone.Get(), nullptr);
+	EXPECT_EQ(WeakGone.Get(), nullptr);
+	EXPECT_EQ(StrongKept.Get(), Kept);
+	EXPECT_EQ(WeakKept.Get(), Kept);
+	EXPECT_EQ(CopiedLater.Get(), Kept);
+
+	Kept->MarkAsGarbage();
+	EXPECT_FALSE(WeakKept.IsValid());
+	EXPECT_EQ(StrongKept.Get(), Kept);
+	FreeObject(Kept);
+	EXPECT_EQ(StrongKept.Get(), nullptr);
+	FreeObject(InItsPlace);
+}
+
 TEST(ObjectLifetime, DelegatesBoundToAnObjectSkipItOnceDestroyed)
 {
 	UTestThing* Thing = NewObject<UTestThing>();
