@@ -46,7 +46,7 @@ protected:
 
 	std::string Path(const std::string& Name) const { return Folder.Path() + "/" + Name; }
 
-	// The bundle zipped as a package, with the spec's extra entries and links.
+	// The bundle zipped as a package, with the extra entries and links its description names.
 	std::string Package()
 	{
 		FPackage Made;
