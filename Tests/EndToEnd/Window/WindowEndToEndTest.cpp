@@ -3,6 +3,7 @@
 // colour around the middle of the picture.
 
 #include "ChildProcess.h"
+#include "Core/Math/Color.h"
 #include "Render/PngFile.h"
 #include "ServerProcess.h"
 #include "TempFolder.h"
@@ -28,20 +29,6 @@ std::string ReadText(const std::string& Path)
 	return Text.str();
 }
 
-// The scene's "floor" colour ("#rrggbb") as 8-bit channels; empty when the file does not name one.
-std::vector<int> FloorColor(const std::string& Scene)
-{
-	const std::string Key = "\"floor\":\"#";
-	const size_t At = Scene.find(Key);
-	if (At == std::string::npos || At + Key.size() + 6 > Scene.size()) return {};
-	std::vector<int> Channels;
-	for (int Index = 0; Index < 3; ++Index)
-	{
-		Channels.push_back(std::stoi(Scene.substr(At + Key.size() + Index * 2, 2), nullptr, 16));
-	}
-	return Channels;
-}
-
 // The mean of a square of pixels around (X, Y).
 std::vector<double> MeanAround(const FPngImage& Image, int32 X, int32 Y, int32 Half)
 {
@@ -60,6 +47,28 @@ std::vector<double> MeanAround(const FPngImage& Image, int32 X, int32 Y, int32 H
 	return Sum;
 }
 
+// Per channel, the median of the means of small squares around Points: what
+// most of them show, whatever stands on one or two of them.
+std::vector<double> MedianAround(const FPngImage& Image, const std::vector<std::pair<int32, int32>>& Points)
+{
+	std::vector<double> Median;
+	for (int Channel = 0; Channel < 3; ++Channel)
+	{
+		std::vector<double> Values;
+		for (const auto& [X, Y] : Points) Values.push_back(MeanAround(Image, X, Y, 3)[Channel]);
+		std::sort(Values.begin(), Values.end());
+		Median.push_back(Values[Values.size() / 2]);
+	}
+	return Median;
+}
+
+// A canvas or widget colour as the frame shows it (sRGB), at full cover.
+std::vector<double> Shown(const FLinearColor& Color)
+{
+	const FColor Srgb = FLinearColor(Color.R, Color.G, Color.B, 1.f).ToFColor(true);
+	return {double(Srgb.R), double(Srgb.G), double(Srgb.B)};
+}
+
 class WindowEndToEndTest : public ::testing::Test
 {
 protected:
@@ -75,7 +84,8 @@ protected:
 	}
 
 	// Runs the client windowed for Frames frames and writes frame Shot; its log.
-	std::string RunClient(int Frames, int Shot, const std::string& Picture) const
+	// Without the token it has no account and shows the login form.
+	std::string RunClient(int Frames, int Shot, const std::string& Picture, bool bWithToken = true) const
 	{
 		const std::string Profile = Folder.Path() + "/profile";
 		std::filesystem::create_directories(Profile);
@@ -85,7 +95,8 @@ protected:
 		Setup.WorkFolder = Folder.Path();
 		Setup.Environment = std::vector<std::string>{"PATH=/usr/bin:/bin", "HOME=" + Folder.Path(), "DISPLAY=" + Display.Name(),
 			"LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy", "SKARVEL_WS_URL=" + Server.Url("ws", "/unreal"),
-			std::string("SKARVEL_SESSION_TOKEN=") + Token, "SKARVEL_PROFILE_TEST_ROOT=" + Profile};
+			"SKARVEL_PROFILE_TEST_ROOT=" + Profile};
+		if (bWithToken) Setup.Environment->push_back(std::string("SKARVEL_SESSION_TOKEN=") + Token);
 		const pid_t Client = StartChild(
 			{VELMORA_CLIENT_PROGRAM, "-VelmoraWindowed", "-VelmoraMaxFPS=30", "-VelmoraFrames=" + std::to_string(Frames),
 				"-VelmoraScreenshot=" + Picture, "-VelmoraScreenshotFrame=" + std::to_string(Shot)},
@@ -95,7 +106,7 @@ protected:
 	}
 };
 
-TEST_F(WindowEndToEndTest, AfterJoiningTheTerrainShowsItsFloorColourInTheMiddle)
+TEST_F(WindowEndToEndTest, AfterJoiningTheHudTopBarIsDrawnOverTheWorld)
 {
 	const std::string Picture = Folder.Path() + "/joined.png";
 	const std::string Log = RunClient(150, 140, Picture);
@@ -111,17 +122,31 @@ TEST_F(WindowEndToEndTest, AfterJoiningTheTerrainShowsItsFloorColourInTheMiddle)
 	ASSERT_TRUE(FPngFile::Read(FString(Picture), Image));
 	ASSERT_EQ(Image.Width, 1280);
 	ASSERT_EQ(Image.Height, 720);
-	const std::vector<int> Floor = FloorColor(ReadText(VELMORA_SOURCE_DIR "/Content/Raw/scenes/ash.json"));
-	ASSERT_EQ(Floor.size(), 3u);
-	// The hero stands in the very middle once the world is mirrored, and an
-	// enemy may stand anywhere: the median of five patches around it is floor.
-	const int32 Patches[5][2] = {{440, 420}, {840, 420}, {640, 560}, {500, 520}, {780, 520}};
+	// The HUD's top bar (64 px, 85 % cover) over whatever lies behind it, between its texts.
+	const std::vector<double> Bar = MedianAround(Image, {{160, 58}, {480, 58}, {640, 58}, {800, 58}, {1120, 58}});
+	const std::vector<double> BarColor = Shown(FLinearColor(0.02f, 0.03f, 0.04f));
 	for (int Channel = 0; Channel < 3; ++Channel)
 	{
-		std::vector<double> Values;
-		for (const auto& Patch : Patches) Values.push_back(MeanAround(Image, Patch[0], Patch[1], 20)[Channel]);
-		std::sort(Values.begin(), Values.end());
-		EXPECT_NEAR(Values[2], Floor[Channel], 30.0) << "channel " << Channel;
+		EXPECT_NEAR(Bar[Channel], BarColor[Channel], 40.0) << "top bar, channel " << Channel;
 	}
 }
 } // namespace
+
+TEST_F(WindowEndToEndTest, WithoutAnAccountTheLoginFormCoversTheView)
+{
+	const std::string Picture = Folder.Path() + "/login.png";
+	const std::string Log = RunClient(40, 30, Picture, false);
+	ASSERT_NE(Log.find("VELMORA_SCREENSHOT_WRITTEN frame=30"), std::string::npos) << Log;
+	EXPECT_EQ(Log.find("SKARVEL_SERVER_JOINED"), std::string::npos);
+
+	FPngImage Image;
+	ASSERT_TRUE(FPngFile::Read(FString(Picture), Image));
+	ASSERT_EQ(Image.Width, 1280);
+	// The form's backdrop (96 % cover) beside its centred column of fields.
+	const std::vector<double> Backdrop = MedianAround(Image, {{120, 200}, {120, 520}, {1160, 200}, {1160, 520}, {200, 360}});
+	const std::vector<double> Expected = Shown(FLinearColor(0.025f, 0.04f, 0.035f));
+	for (int Channel = 0; Channel < 3; ++Channel)
+	{
+		EXPECT_NEAR(Backdrop[Channel], Expected[Channel], 20.0) << "channel " << Channel;
+	}
+}
