@@ -74,3 +74,24 @@ function(velmora_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
+
+# velmora_client_test(Name SOURCES ...): a test that runs the built client
+# program against the built local server (both paths given to it), with the
+# end-to-end and server test support.
+function(velmora_client_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  find_package(nlohmann_json 3 REQUIRED)
+  set(test_support ${CMAKE_SOURCE_DIR}/Tests/Support)
+  set(end_to_end_support ${CMAKE_SOURCE_DIR}/Tests/EndToEnd/Support)
+  velmora_test(${name}
+    SOURCES ${ARG_SOURCES} ${end_to_end_support}/ClientRun.cpp ${test_support}/ChildProcess.cpp ${test_support}/ServerProcess.cpp
+    LIBS VelmoraTestClient nlohmann_json::nlohmann_json Threads::Threads)
+  velmora_link_module(${name})
+  target_include_directories(${name} PRIVATE ${end_to_end_support} ${test_support} ${CMAKE_SOURCE_DIR}/Tests/TestServer)
+  target_compile_definitions(${name} PRIVATE
+    VELMORA_CLIENT_PROGRAM="$<TARGET_FILE:Velmora>"
+    VELMORA_TEST_SERVER="$<TARGET_FILE:VelmoraTestServer>"
+    BOOST_BEAST_USE_STD_STRING_VIEW
+    BOOST_ASIO_NO_DEPRECATED)
+  add_dependencies(${name} Velmora VelmoraTestServer)
+endfunction()
