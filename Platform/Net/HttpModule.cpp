@@ -17,9 +17,8 @@ FHttpModule& FHttpModule::Get()
 	return *GHttpModule;
 }
 
-FHttpModule::FHttpModule()
+FHttpModule::FHttpModule() : Previous(GHttpModule)
 {
-	check(!GHttpModule && "one FHttpModule at a time");
 	curl_global_init(CURL_GLOBAL_DEFAULT);
 	GHttpModule = this;
 }
@@ -27,8 +26,9 @@ FHttpModule::FHttpModule()
 // The worker is joined while libcurl still works.
 FHttpModule::~FHttpModule()
 {
+	check(GHttpModule == this && "HTTP modules end in reverse");
 	Shutdown();
-	GHttpModule = nullptr;
+	GHttpModule = Previous;
 	curl_global_cleanup();
 }
 

@@ -17,7 +17,9 @@ public:
 	static FHttpModule& Get();
 
 	// Sets libcurl (and with it OpenSSL) up and becomes the module Get
-	// returns; one at a time.
+	// returns until it ends; then the one made before it (if any) is back, so
+	// a run or a test can make its own inside a program's. Modules end in
+	// reverse.
 	FHttpModule();
 	// Shuts down, then cleans libcurl up.
 	~FHttpModule();
@@ -37,6 +39,7 @@ private:
 
 	TSharedRef<FHttpManager> Manager();
 
+	FHttpModule* Previous = nullptr;
 	TSharedPtr<FHttpManager> Running;
 	TFunction<void(const TSharedRef<IHttpRequest>&)> StartObserver;
 };

@@ -18,17 +18,17 @@ FWebSocketsModule& FWebSocketsModule::Get()
 }
 
 // OpenSSL cleans itself up at exit, after every module has ended.
-FWebSocketsModule::FWebSocketsModule()
+FWebSocketsModule::FWebSocketsModule() : Previous(GWebSocketsModule)
 {
-	check(!GWebSocketsModule && "one FWebSocketsModule at a time");
 	OPENSSL_init_ssl(0, nullptr);
 	GWebSocketsModule = this;
 }
 
 FWebSocketsModule::~FWebSocketsModule()
 {
+	check(GWebSocketsModule == this && "WebSocket modules end in reverse");
 	Shutdown();
-	GWebSocketsModule = nullptr;
+	GWebSocketsModule = Previous;
 }
 
 TSharedPtr<IWebSocket> FWebSocketsModule::CreateWebSocket(

@@ -17,7 +17,9 @@ public:
 	// fatal check when there is none.
 	static FWebSocketsModule& Get();
 
-	// Sets OpenSSL up and becomes the module Get returns; one at a time.
+	// Sets OpenSSL up and becomes the module Get returns until it ends; then
+	// the one made before it (if any) is back, so a run or a test can make its
+	// own inside a program's. Modules end in reverse.
 	FWebSocketsModule();
 	// Shuts down.
 	~FWebSocketsModule();
@@ -39,5 +41,6 @@ private:
 
 	TSharedRef<FWebSocketNetwork> Network();
 
+	FWebSocketsModule* Previous = nullptr;
 	TSharedPtr<FWebSocketNetwork> Running;
 };
