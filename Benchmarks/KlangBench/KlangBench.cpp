@@ -5,6 +5,7 @@
 // printed on its own before the steady figures.
 
 #include "SkarvelKlang.h"
+#include "SkarvelKlangPlayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,17 +25,11 @@ const char* const Schulen[] = {"Feuer", "Frost", "Blitz", "Natur", "Schatten", "
 const char* const Gebiete[] = {"ash", "spore", "frost", "crypt", "mine", "bog", "grove", "cathedral", "volcano", "rift", "moria",
 	"rivendell", "mordor", "isengard", "erebor"};
 
-// The seeds the player uses for each kind of sound.
-constexpr int32 SchrittSeed = 2207;
-constexpr int32 StartSeed = 3301;
-constexpr int32 FlugSeed = 3607;
-constexpr int32 TrefferSeed = 3907;
-constexpr int32 KampfSeed = 4409;
-constexpr int32 UmgebungSeed = 5501;
+using FPlayer = FSkarvelKlangPlayer;
 
 TArray<int16> Kampf(const FSkarvelKlang::FRezept& Seite)
 {
-	return FSkarvelKlang::Klang(KampfSeed, Seite.Dauer, Seite.Frequenz, Seite.Abklingen, Seite.Rauschen,
+	return FSkarvelKlang::Klang(FPlayer::KampfSeed, Seite.Dauer, Seite.Frequenz, Seite.Abklingen, Seite.Rauschen,
 		FSkarvelKlang::RezeptObertoene, FSkarvelKlang::RezeptVerstaerkung);
 }
 
@@ -61,22 +56,23 @@ void AlleRezepteAnmelden()
 {
 	for (int32 Boden = 0; Boden < 7; ++Boden)
 	{
-		Anmelden(std::string("Schritt/") + Boeden[Boden], [Boden] { return FSkarvelKlang::Schritt(EBoden(Boden), SchrittSeed); });
+		Anmelden(std::string("Schritt/") + Boeden[Boden],
+			[Boden] { return FSkarvelKlang::Schritt(EBoden(Boden), FPlayer::SchrittSeed); });
 	}
 	for (int32 Schule = 0; Schule < 6; ++Schule)
 	{
 		const std::string Name = Schulen[Schule];
 		const ESchule Art = ESchule(Schule);
-		Anmelden("ZauberStart/" + Name, [Art] { return FSkarvelKlang::ZauberStart(Art, StartSeed); });
-		Anmelden("ZauberFlug/" + Name, [Art] { return FSkarvelKlang::ZauberFlug(Art, FlugSeed); });
-		Anmelden("ZauberTreffer/" + Name, [Art] { return FSkarvelKlang::ZauberTreffer(Art, TrefferSeed); });
+		Anmelden("ZauberStart/" + Name, [Art] { return FSkarvelKlang::ZauberStart(Art, FPlayer::StartSeed); });
+		Anmelden("ZauberFlug/" + Name, [Art] { return FSkarvelKlang::ZauberFlug(Art, FPlayer::FlugSeed); });
+		Anmelden("ZauberTreffer/" + Name, [Art] { return FSkarvelKlang::ZauberTreffer(Art, FPlayer::TrefferSeed); });
 	}
 	Anmelden("Kampf/held", [] { return Kampf(FSkarvelKlang::KampfHeld); });
 	Anmelden("Kampf/gegner", [] { return Kampf(FSkarvelKlang::KampfGegner); });
 	for (const char* Gebiet : Gebiete)
 	{
 		const FString Id(Gebiet);
-		Anmelden(std::string("Umgebung/") + Gebiet, [Id] { return FSkarvelKlang::Umgebung(Id, UmgebungSeed); });
+		Anmelden(std::string("Umgebung/") + Gebiet, [Id] { return FSkarvelKlang::Umgebung(Id, FPlayer::UmgebungSeed); });
 	}
 }
 
@@ -84,7 +80,7 @@ void AlleRezepteAnmelden()
 void ErsteUmgebungMessen()
 {
 	const auto Beginn = std::chrono::steady_clock::now();
-	const TArray<int16> Klang = FSkarvelKlang::Umgebung(FString("ash"), UmgebungSeed);
+	const TArray<int16> Klang = FSkarvelKlang::Umgebung(FString("ash"), FPlayer::UmgebungSeed);
 	const std::chrono::duration<double, std::milli> Dauer = std::chrono::steady_clock::now() - Beginn;
 	std::printf("first ambience (ash, %d samples, game thread): %.3f ms\n", Klang.Num(), Dauer.count());
 }

@@ -25,7 +25,7 @@
 
 namespace
 {
-constexpr int32 FrameLimit = 1048576;
+constexpr int32 FrameLimit = ASkarvelServerConnection::MaxMessageLength;
 constexpr int32 SeqWidth = 16;
 
 struct FFrame

@@ -13,6 +13,7 @@
 #include "Core/HAL/FileManager.h"
 #include "Core/HAL/PlatformProcess.h"
 #include "Json/JsonObject.h"
+#include "Net/HttpModule.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,6 +99,8 @@ FString ToolDigest(const std::string& Path, double& OutSeconds)
 void BM_PackageThroughBoundedDownloadAndDigest(benchmark::State& State)
 {
 	FGameThreadTasks::BindCurrentThread();
+	// The download's own HTTP module, as the launcher makes one for the client.
+	FHttpModule Http;
 	std::string Root = (fs::temp_directory_path() / "velmora-updatebench-XXXXXX").string();
 	if (!mkdtemp(Root.data()))
 	{

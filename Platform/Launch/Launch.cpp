@@ -16,6 +16,7 @@
 #include "Launch/GameConfig.h"
 #include "Render/SdlAudioDevice.h"
 #include "Render/SdlPresenter.h"
+#include "Slate/Application/SlateApplication.h"
 
 #ifndef VELMORA_PROJECT_DIR
 #error "VELMORA_PROJECT_DIR names the project folder; the build defines it"
@@ -93,21 +94,10 @@ bool StartPrimaryGameModule()
 	}
 	return FModuleManager::Get().LoadModule(Name) != nullptr;
 }
-} // namespace
 
-int32 VelmoraMain(int32 ArgC, char** ArgV)
+// The loop with its presenter and sound device, all gone when it returns.
+int32 RunEngineLoop(const FLaunchSettings& Settings, int32& OutFrames)
 {
-	FGameThreadTasks::BindCurrentThread();
-	FCommandLine::Set(*FCommandLine::BuildFromArgV(ArgC, ArgV));
-	const FLaunchSettings Settings = FLaunchSettings::FromCommandLine(FCommandLine::Get());
-	if (Settings.bVerbose) FLog::SetVerboseEnabled(true);
-	if (Settings.MaxFPS > 0)
-	{
-		IConsoleManager::Get().FindConsoleVariable(TEXT("t.MaxFPS"))->Set(Settings.MaxFPS, ECVF_SetByCommandline);
-	}
-	ChooseFolders(Settings);
-	if (!StartPrimaryGameModule()) return 1;
-
 	TUniquePtr<IPresenter> Presenter = ChoosePresenter(Settings);
 	const bool bWindowed = dynamic_cast<FSdlPresenter*>(Presenter.Get()) != nullptr;
 	// Outlives the loop, so sounds still playing when the world ends stop on it.
@@ -119,11 +109,36 @@ int32 VelmoraMain(int32 ArgC, char** ArgV)
 		FModuleManager::Get().GetTargetName(), Settings.ViewportSize.X, Settings.ViewportSize.Y, Settings.FixedStep,
 		bWindowed ? TEXT("windowed") : TEXT("headless"), SafeLogText(FPaths::ProjectContentDir()));
 	while (!Loop.ShouldExit()) Loop.Tick();
-	const int32 Frames = Loop.GetFrameCount();
-	const int32 Status = Loop.Exit();
+	OutFrames = Loop.GetFrameCount();
+	return Loop.Exit();
+}
+} // namespace
+
+// The composition root: the process-wide services are made here in a known
+// order and end in reverse, none of them left to static destruction.
+int32 VelmoraMain(int32 ArgC, char** ArgV)
+{
+	FGameThreadTasks::BindCurrentThread();
+	FCommandLine::Set(*FCommandLine::BuildFromArgV(ArgC, ArgV));
+	const FLaunchSettings Settings = FLaunchSettings::FromCommandLine(FCommandLine::Get());
+	if (Settings.bVerbose) FLog::SetVerboseEnabled(true);
+	if (Settings.MaxFPS > 0)
+	{
+		IConsoleManager::Get().FindConsoleVariable(TEXT("t.MaxFPS"))->Set(Settings.MaxFPS, ECVF_SetByCommandline);
+	}
+	ChooseFolders(Settings);
+	// OpenSSL, then libcurl; ended after the game module has gone.
+	FWebSocketsModule WebSockets;
+	FHttpModule Http;
+	if (!StartPrimaryGameModule()) return 1;
+
+	int32 Frames = 0;
+	const int32 Status = RunEngineLoop(Settings, Frames);
+	// The widgets go with the world's end, while the module that made them is still there.
+	FSlateApplication::Shutdown();
 	// Transfers end before the module goes, so no late completion reaches it.
-	FHttpModule::Get().Shutdown();
-	FWebSocketsModule::Get().Shutdown();
+	Http.Shutdown();
+	WebSockets.Shutdown();
 	FModuleManager::Get().UnloadModulesAtShutdown();
 	UE_LOG(LogTemp, Display, TEXT("VELMORA_LOOP_ENDED frames=%d exit_status=%d"), Frames, Status);
 	return Status;

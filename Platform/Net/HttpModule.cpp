@@ -1,26 +1,34 @@
 #include "Net/HttpModule.h"
 
+#include "Core/CoreTypes.h"
 #include "Net/Private/CurlHttpRequest.h"
 #include "Net/Private/HttpManager.h"
 
 #include <curl/curl.h>
 
+namespace
+{
+FHttpModule* GHttpModule = nullptr;
+}
+
 FHttpModule& FHttpModule::Get()
 {
-	static FHttpModule Module;
-	return Module;
+	check(GHttpModule && "no FHttpModule: the launcher, or the test, makes one");
+	return *GHttpModule;
 }
 
-// libcurl (and through it OpenSSL) is set up before the module's own exit
-// handler is registered, so at exit the worker is joined while both still work.
-FHttpModule::FHttpModule()
+FHttpModule::FHttpModule() : Previous(GHttpModule)
 {
 	curl_global_init(CURL_GLOBAL_DEFAULT);
+	GHttpModule = this;
 }
 
+// The worker is joined while libcurl still works.
 FHttpModule::~FHttpModule()
 {
+	check(GHttpModule == this && "HTTP modules end in reverse");
 	Shutdown();
+	GHttpModule = Previous;
 	curl_global_cleanup();
 }
 

@@ -1,26 +1,34 @@
 #include "Net/WebSocketsModule.h"
 
+#include "Core/CoreTypes.h"
 #include "Net/Private/BeastWebSocket.h"
 #include "Net/Private/WebSocketNetwork.h"
 
 #include <openssl/ssl.h>
 
-FWebSocketsModule& FWebSocketsModule::Get()
+namespace
 {
-	static FWebSocketsModule Module;
-	return Module;
+FWebSocketsModule* GWebSocketsModule = nullptr;
 }
 
-// OpenSSL is set up before the module's own exit handler is registered, so at
-// exit the network thread is joined while OpenSSL still works.
-FWebSocketsModule::FWebSocketsModule()
+FWebSocketsModule& FWebSocketsModule::Get()
+{
+	check(GWebSocketsModule && "no FWebSocketsModule: the launcher, or the test, makes one");
+	return *GWebSocketsModule;
+}
+
+// OpenSSL cleans itself up at exit, after every module has ended.
+FWebSocketsModule::FWebSocketsModule() : Previous(GWebSocketsModule)
 {
 	OPENSSL_init_ssl(0, nullptr);
+	GWebSocketsModule = this;
 }
 
 FWebSocketsModule::~FWebSocketsModule()
 {
+	check(GWebSocketsModule == this && "WebSocket modules end in reverse");
 	Shutdown();
+	GWebSocketsModule = Previous;
 }
 
 TSharedPtr<IWebSocket> FWebSocketsModule::CreateWebSocket(

@@ -33,7 +33,7 @@ USoundWaveProcedural* Welle(const FString& Schluessel, FRechnen&& Rechnen, float
 
 TArray<int16> KampfKlang(const FSkarvelKlang::FRezept& Seite)
 {
-	return FSkarvelKlang::Klang(4409, Seite.Dauer, Seite.Frequenz, Seite.Abklingen, Seite.Rauschen,
+	return FSkarvelKlang::Klang(FSkarvelKlangPlayer::KampfSeed, Seite.Dauer, Seite.Frequenz, Seite.Abklingen, Seite.Rauschen,
 		FSkarvelKlang::RezeptObertoene, FSkarvelKlang::RezeptVerstaerkung);
 }
 
@@ -172,24 +172,24 @@ void FSkarvelKlangPlayer::Schritt(UWorld* World, const FString& Gebiet)
 	const FString Schluessel = FString::Printf(TEXT("schritt:%d"), int32(Boden));
 	Spiele(World,
 		Welle(
-			Schluessel, [Boden] { return FSkarvelKlang::Schritt(Boden, 2207); }, 0.15f, false),
+			Schluessel, [Boden] { return FSkarvelKlang::Schritt(Boden, SchrittSeed); }, 0.15f, false),
 		EKlangArt::Schritt);
 	UE_LOG(LogTemp, Display, TEXT("SKARVEL_SCHRITT gebiet=%s boden=%d"), SafeLogText(Gebiet), int32(Boden));
 }
 
 void FSkarvelKlangPlayer::ZauberStart(UWorld* World, const FString& Name)
 {
-	ZauberMoment(World, FSkarvelKlang::SchuleFuer(Name), TEXT("start"), &FSkarvelKlang::ZauberStart, 3301, 0.3f);
+	ZauberMoment(World, FSkarvelKlang::SchuleFuer(Name), TEXT("start"), &FSkarvelKlang::ZauberStart, StartSeed, 0.3f);
 }
 
 void FSkarvelKlangPlayer::ZauberFlug(UWorld* World, const FString& Familie)
 {
-	ZauberMoment(World, FSkarvelKlang::SchuleFuer(Familie), TEXT("flug"), &FSkarvelKlang::ZauberFlug, 3607, 0.7f);
+	ZauberMoment(World, FSkarvelKlang::SchuleFuer(Familie), TEXT("flug"), &FSkarvelKlang::ZauberFlug, FlugSeed, 0.7f);
 }
 
 void FSkarvelKlangPlayer::ZauberTreffer(UWorld* World, const FString& Name)
 {
-	ZauberMoment(World, FSkarvelKlang::SchuleFuer(Name), TEXT("treffer"), &FSkarvelKlang::ZauberTreffer, 3907, 0.6f);
+	ZauberMoment(World, FSkarvelKlang::SchuleFuer(Name), TEXT("treffer"), &FSkarvelKlang::ZauberTreffer, TrefferSeed, 0.6f);
 }
 
 void FSkarvelKlangPlayer::ZauberTrefferOhneName(UWorld* World, const FString& Familie)
@@ -228,7 +228,7 @@ void FSkarvelKlangPlayer::Umgebung(UWorld* World, const FString& Gebiet)
 
 	const FString Schluessel = FString::Printf(TEXT("umgebung:%s"), Gebiet);
 	USoundWaveProcedural* Schleife = Welle(
-		Schluessel, [&Gebiet] { return FSkarvelKlang::Umgebung(Gebiet, 5501); }, 2.6f, true);
+		Schluessel, [&Gebiet] { return FSkarvelKlang::Umgebung(Gebiet, UmgebungSeed); }, 2.6f, true);
 	if (!Schleife) return;
 	++FSkarvelGespielt;
 	if (!World) return;

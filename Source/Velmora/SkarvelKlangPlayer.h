@@ -39,6 +39,14 @@ public:
 		float Entfernung = 0.f; // from the listener when it started
 	};
 
+	// The seed of each kind of sound: its waves are the recipe at that seed.
+	static constexpr int32 SchrittSeed = 2207;
+	static constexpr int32 StartSeed = 3301;
+	static constexpr int32 FlugSeed = 3607;
+	static constexpr int32 TrefferSeed = 3907;
+	static constexpr int32 KampfSeed = 4409;
+	static constexpr int32 UmgebungSeed = 5501;
+
 	static constexpr float Hoerweite = 2200.f;
 	static constexpr int32 MaxStimmen = 8;
 	static constexpr double StimmDauer = 0.25;

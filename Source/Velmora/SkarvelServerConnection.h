@@ -36,7 +36,9 @@ public:
 	// waiting for the login form.
 	void ContinueStartup();
 
-	// The game protocol.
+	// The game protocol. One text message is at most this long, in UTF-16
+	// units here and in UTF-8 bytes at the socket.
+	static constexpr int32 MaxMessageLength = 1048576;
 	void Connect(const FString& Token);
 	void Receive(const FString& Text);
 	// Sent only while joined; dropped otherwise, nothing is queued.

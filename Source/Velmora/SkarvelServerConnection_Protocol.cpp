@@ -21,8 +21,6 @@
 
 namespace
 {
-// One text message, in UTF-16 units here and in UTF-8 bytes at the socket.
-constexpr int32 MaxMessageLength = 1048576;
 constexpr double MaxSeq = 9007199254740991.0;
 // 2^63: from here on a save time does not fit a signed 64-bit number.
 constexpr double SavedAtLimit = 9223372036854775808.0;

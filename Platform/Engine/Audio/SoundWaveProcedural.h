@@ -5,6 +5,7 @@
 // reads it from its first sample, so a wave fed once can be played any
 // number of times; queueing more appends.
 
+#include "Engine/Audio/AudioDevice.h"
 #include "Engine/Audio/SoundBase.h"
 
 class USoundWaveProcedural : public USoundBase
@@ -15,7 +16,7 @@ public:
 	// A looping wave starts over at its end until its play is stopped.
 	bool bLooping = false;
 
-	// Frames per second; 22050 (the mixer's rate) until set.
+	// Frames per second; the mixer's rate until set.
 	void SetSampleRate(int32 InSampleRate) { SampleRate = InSampleRate; }
 	int32 GetSampleRate() const { return SampleRate; }
 
@@ -29,7 +30,7 @@ public:
 	float ReadFrame(int32 Frame) const;
 
 private:
-	int32 SampleRate = 22050;
+	int32 SampleRate = IAudioDevice::SampleRate;
 	TArray<uint8> Bytes;
 
 	int16 ReadSample(int32 Sample) const;

@@ -6,6 +6,8 @@
 #include "Launch/GameConfig.h"
 #include "Launch/Launch.h"
 #include "Launch/LaunchSettings.h"
+#include "Net/HttpModule.h"
+#include "Net/WebSocketsModule.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,17 @@ TEST_F(LaunchTest, AnUnknownGameModeFallsBackToTheBaseGameMode)
 	Configure("[Game]\nGameMode=/Script/VelmoraLaunchTests.Missing\n");
 	EXPECT_EQ(Run({"-VelmoraFrames=2"}), 0);
 	EXPECT_EQ(FTestGame::Journal(), (std::vector<std::string>{"StartupModule", "ShutdownModule"}));
+}
+
+// The run makes the network modules and ends them before it returns: none is
+// left for static destruction, and a late use is a clear fatal error.
+TEST_F(LaunchTest, TheNetworkModulesEndWithTheRun)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	Configure("[Game]\nGameMode=/Script/VelmoraLaunchTests.TestGameMode\n");
+	EXPECT_EQ(Run({"-VelmoraFrames=1"}), 0);
+	EXPECT_DEATH(FHttpModule::Get(), "no FHttpModule");
+	EXPECT_DEATH(FWebSocketsModule::Get(), "no FWebSocketsModule");
 }
 
 TEST(GameConfig, ReadsTheGameModeFromTheGameSection)

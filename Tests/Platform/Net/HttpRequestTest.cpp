@@ -2,6 +2,7 @@
 #include "NetTestWait.h"
 
 #include "Net/HttpModule.h"
+#include "Net/WebSocketsModule.h"
 
 #include <gtest/gtest.h>
 
@@ -290,4 +291,20 @@ TEST(NetHttpModule, ShutdownDropsRequestsInFlightAndTheNextRequestStartsAfresh)
 	ASSERT_TRUE(Completes(NextOutcome));
 	EXPECT_TRUE(NextOutcome->bConnected);
 	EXPECT_EQ(DroppedOutcome->Calls, 0);
+}
+
+// A run or a test makes its own modules inside the program's: the newest
+// serves until it ends, then the program's is back.
+TEST(NetModules, TheNewestModuleServesUntilItEnds)
+{
+	FHttpModule& ProgramHttp = FHttpModule::Get();
+	FWebSocketsModule& ProgramWebSockets = FWebSocketsModule::Get();
+	{
+		FWebSocketsModule WebSockets;
+		FHttpModule Http;
+		EXPECT_EQ(&FHttpModule::Get(), &Http);
+		EXPECT_EQ(&FWebSocketsModule::Get(), &WebSockets);
+	}
+	EXPECT_EQ(&FHttpModule::Get(), &ProgramHttp);
+	EXPECT_EQ(&FWebSocketsModule::Get(), &ProgramWebSockets);
 }

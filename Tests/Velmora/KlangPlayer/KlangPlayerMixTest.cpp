@@ -31,7 +31,8 @@ protected:
 
 	static const TArray<int16>& AshFootstep()
 	{
-		static const TArray<int16> Samples = FSkarvelKlang::Schritt(FSkarvelKlang::EBoden::Staub, 2207);
+		static const TArray<int16> Samples
+			= FSkarvelKlang::Schritt(FSkarvelKlang::EBoden::Staub, FSkarvelKlangPlayer::SchrittSeed);
 		return Samples;
 	}
 };

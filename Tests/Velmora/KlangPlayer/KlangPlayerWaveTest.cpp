@@ -1,5 +1,5 @@
 // Each entry point caches exactly the samples of its recipe at its own seed,
-// with its own wave duration: a changed seed or duration shows here.
+// with its own wave duration: a seed mixed up or a changed duration shows here.
 
 #include "KlangPlayerFixture.h"
 
@@ -51,7 +51,8 @@ TEST_F(KlangPlayerTest, FootstepWavesAreTheFloorRecipesAtTheirSeed)
 	for (const auto& [Gebiet, Boden] : Gebiete)
 	{
 		FPlayer::Schritt(nullptr, Gebiet);
-		Erwartet.Add({FString::Printf(TEXT("schritt:%d"), int32(Boden)), FSkarvelKlang::Schritt(Boden, 2207), 0.15f, false});
+		Erwartet.Add({FString::Printf(TEXT("schritt:%d"), int32(Boden)), FSkarvelKlang::Schritt(Boden, FPlayer::SchrittSeed),
+			0.15f, false});
 	}
 	ErwarteWellen(Erwartet);
 }
@@ -68,10 +69,12 @@ TEST_F(KlangPlayerTest, SpellWavesAreTheMomentRecipesAtTheirSeeds)
 		FPlayer::ZauberStart(nullptr, Namen[Nummer]);
 		FPlayer::ZauberFlug(nullptr, Namen[Nummer]);
 		FPlayer::ZauberTreffer(nullptr, Namen[Nummer]);
-		Erwartet.Add({FString::Printf(TEXT("zauber:start:%d"), Nummer), FSkarvelKlang::ZauberStart(Schule, 3301), 0.3f, false});
-		Erwartet.Add({FString::Printf(TEXT("zauber:flug:%d"), Nummer), FSkarvelKlang::ZauberFlug(Schule, 3607), 0.7f, false});
+		Erwartet.Add({FString::Printf(TEXT("zauber:start:%d"), Nummer), FSkarvelKlang::ZauberStart(Schule, FPlayer::StartSeed),
+			0.3f, false});
 		Erwartet.Add(
-			{FString::Printf(TEXT("zauber:treffer:%d"), Nummer), FSkarvelKlang::ZauberTreffer(Schule, 3907), 0.6f, false});
+			{FString::Printf(TEXT("zauber:flug:%d"), Nummer), FSkarvelKlang::ZauberFlug(Schule, FPlayer::FlugSeed), 0.7f, false});
+		Erwartet.Add({FString::Printf(TEXT("zauber:treffer:%d"), Nummer),
+			FSkarvelKlang::ZauberTreffer(Schule, FPlayer::TrefferSeed), 0.6f, false});
 	}
 	ErwarteWellen(Erwartet);
 }
@@ -83,9 +86,9 @@ TEST_F(KlangPlayerTest, CombatAndAmbienceWavesAreTheirRowsAtTheirSeeds)
 	FPlayer::Umgebung(nullptr, TEXT("frost"));
 	FPlayer::Umgebung(nullptr, TEXT("Mordor"));
 	ErwarteWellen({
-		{TEXT("kampf:held"), FSkarvelKlang::Klang(4409, 0.16f, 520.f, 34.f, 0.30f, 0.35f, 0.34f), 0.22f, false},
-		{TEXT("kampf:gegner"), FSkarvelKlang::Klang(4409, 0.22f, 190.f, 22.f, 0.55f, 0.35f, 0.34f), 0.22f, false},
-		{TEXT("umgebung:frost"), FSkarvelKlang::Umgebung(TEXT("frost"), 5501), 10000.f, true},
-		{TEXT("umgebung:Mordor"), FSkarvelKlang::Umgebung(TEXT("mordor"), 5501), 10000.f, true},
+		{TEXT("kampf:held"), FSkarvelKlang::Klang(FPlayer::KampfSeed, 0.16f, 520.f, 34.f, 0.30f, 0.35f, 0.34f), 0.22f, false},
+		{TEXT("kampf:gegner"), FSkarvelKlang::Klang(FPlayer::KampfSeed, 0.22f, 190.f, 22.f, 0.55f, 0.35f, 0.34f), 0.22f, false},
+		{TEXT("umgebung:frost"), FSkarvelKlang::Umgebung(TEXT("frost"), FPlayer::UmgebungSeed), 10000.f, true},
+		{TEXT("umgebung:Mordor"), FSkarvelKlang::Umgebung(TEXT("mordor"), FPlayer::UmgebungSeed), 10000.f, true},
 	});
 }
