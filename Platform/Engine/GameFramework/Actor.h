@@ -106,24 +106,33 @@ private:
 	friend class UActorComponent;
 	friend class FActorTickList;
 
-	TArray<UActorComponent*> OwnedComponents;
-	TArray<UActorComponent*> InstanceComponents;
-	// The registered components whose tick is on, in creation order.
-	TArray<UActorComponent*> TickingComponents;
+	struct FTickingComponent
+	{
+		UActorComponent* Component = nullptr;
+		// The component's tick state, to ask for with the component.
+		const char* TickState = nullptr;
+		int32 TickStateBytes = 0;
+	};
+
+	// What the frame's walk reads first, together, next to the root.
+	// The registered components whose tick is on and has work, in creation order.
+	TArray<FTickingComponent> TickingComponents;
 	// Counts changes of TickingComponents, which shift a walk's place.
 	uint32 TickingComponentsChanges = 0;
+	bool bBeingDestroyed = false;
+	bool bHasBegunPlay = false;
+	bool bHasEndedPlay = false;
+	bool bTickListed = false;
+	TArray<UActorComponent*> OwnedComponents;
+	TArray<UActorComponent*> InstanceComponents;
 	// Its place in the world's spawn order; 0 until spawned.
 	uint64 SpawnSerial = 0;
-	bool bTickListed = false;
 	TWeakObjectPtr<AActor> Owner;
 	double LifeSpanEnd = 0;
 	// Its place among the world's life spans; 0 while it has none there.
 	uint64 LifeSpanOrder = 0;
 	bool bHidden = false;
 	bool bActorEnableCollision = true;
-	bool bBeingDestroyed = false;
-	bool bHasBegunPlay = false;
-	bool bHasEndedPlay = false;
 
 	void AddOwnedComponent(UActorComponent* Component) { OwnedComponents.Add(Component); }
 	void RemoveOwnedComponent(UActorComponent* Component);
