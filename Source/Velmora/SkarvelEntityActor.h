@@ -49,7 +49,8 @@ public:
 	UMaterialInstanceDynamic* GetSpiritMaterial() const { return SpiritMaterial; }
 
 private:
-	// What every frame's tick reads comes first, so that it shares a few lines.
+	// What every frame's tick reads comes first, from Body to MoveClip, so
+	// that it shares a few lines.
 	// The character model; null for objects.
 	UPROPERTY()
 	TObjectPtr<USkeletalMeshComponent> Body;

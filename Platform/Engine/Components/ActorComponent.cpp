@@ -71,7 +71,7 @@ void UActorComponent::SetTickHasWork(bool bInHasWork)
 void UActorComponent::SetTickState(const void* Start, int32 Bytes)
 {
 	const auto Offset = static_cast<const char*>(Start) - reinterpret_cast<const char*>(this);
-	check(Offset >= 0 && Offset + Bytes <= 0xFFFF);
+	check(Offset >= 0 && Bytes >= 0 && Offset + Bytes <= 0xFFFF);
 	TickStateOffset = uint16(Offset);
 	TickStateBytes = uint16(Bytes);
 }

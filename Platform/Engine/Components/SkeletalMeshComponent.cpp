@@ -126,6 +126,17 @@ void USkeletalMeshComponent::TickComponent(float DeltaTime)
 	const float Next = Position + DeltaTime * PlayRate;
 	if (bLooping)
 	{
+		// Within one length past the end the subtraction is exact, so it equals fmod.
+		if (Next >= 0 && Next < Length)
+		{
+			Position = Next;
+			return;
+		}
+		if (Next >= Length && Next < 2 * Length)
+		{
+			Position = Next - Length;
+			return;
+		}
 		const float Wrapped = Length > 0 ? std::fmod(Next, Length) : 0.f;
 		Position = Wrapped < 0 ? Wrapped + Length : Wrapped;
 		return;

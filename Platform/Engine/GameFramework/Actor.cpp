@@ -197,6 +197,14 @@ void AActor::RouteEndPlay(EEndPlayReason::Type Reason)
 	EndPlay(Reason);
 }
 
+void AActor::SetTickState(const void* Start, int32 Bytes)
+{
+	const auto Offset = static_cast<const char*>(Start) - reinterpret_cast<const char*>(this);
+	check(Offset >= 0 && Bytes >= 0 && Offset + Bytes <= 0xFFFF);
+	TickStateOffset = uint16(Offset);
+	TickStateBytes = uint16(Bytes);
+}
+
 void AActor::AddTickingComponent(UActorComponent* Component)
 {
 	const int32 Index = TickingComponentsAfter(Component->CreationSerial);
@@ -269,11 +277,20 @@ void PrefetchBytes(const void* Start, int32 Bytes)
 }
 } // namespace
 
-// The hot fields of an actor and of its components come first; the sizes
-// cover them and leave the rest of the objects out of the cache.
-void AActor::PrefetchActor() const
+// The hot fields of actors and components come first: the walk asks for
+// those lines only and leaves the rest of the objects out of the cache.
+// Without a tick state of its own, an actor's first lines, where a
+// subclass's fields begin, stand in for it.
+void AActor::PrefetchActor(const AActor* Actor, const char* TickState, int32 TickStateBytes)
 {
-	PrefetchBytes(this, 448);
+	const char* const Start = reinterpret_cast<const char*>(Actor);
+	if (!TickState)
+	{
+		PrefetchBytes(Start, 448);
+		return;
+	}
+	PrefetchBytes(Start, int32(reinterpret_cast<const char*>(&Actor->TickStateBytes + 1) - Start));
+	PrefetchBytes(TickState, TickStateBytes);
 }
 
 void AActor::PrefetchComponentList() const
@@ -282,14 +299,16 @@ void AActor::PrefetchComponentList() const
 	{
 		PrefetchBytes(TickingComponents.GetData(), TickingComponents.Num() * int32(sizeof(FTickingComponent)));
 	}
-	if (const USceneComponent* Root = RootComponent.GetRaw()) PrefetchBytes(&Root->GetComponentTransform(), 80);
+	// Standing actors read only the root's place.
+	if (const USceneComponent* Root = RootComponent.GetRaw()) PrefetchBytes(&Root->GetComponentLocation(), 24);
 }
 
 void AActor::PrefetchComponents() const
 {
 	for (const FTickingComponent& Entry : TickingComponents)
 	{
-		PrefetchBytes(Entry.Component, 256);
+		// Its tick switch, creation serial and relative rotation.
+		PrefetchBytes(Entry.Component, 192);
 		if (Entry.TickState) PrefetchBytes(Entry.TickState, Entry.TickStateBytes);
 	}
 }

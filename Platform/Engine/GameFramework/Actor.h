@@ -101,6 +101,10 @@ public:
 protected:
 	TObjectPtr<USceneComponent> RootComponent;
 
+	// Where a subclass keeps what its tick reads each frame: the frame's walk
+	// asks for that memory ahead of the tick. For constructors.
+	void SetTickState(const void* Start, int32 Bytes);
+
 private:
 	friend class UWorld;
 	friend class UActorComponent;
@@ -123,6 +127,8 @@ private:
 	bool bHasBegunPlay = false;
 	bool bHasEndedPlay = false;
 	bool bTickListed = false;
+	uint16 TickStateOffset = 0;
+	uint16 TickStateBytes = 0;
 	TArray<UActorComponent*> OwnedComponents;
 	TArray<UActorComponent*> InstanceComponents;
 	// Its place in the world's spawn order; 0 until spawned.
@@ -148,7 +154,7 @@ private:
 	// A frame of many actors waits on memory more than it computes: the tick
 	// list asks for an actor's memory some turns ahead, in three steps, each
 	// reading only what the step before brought in.
-	void PrefetchActor() const;
+	static void PrefetchActor(const AActor* Actor, const char* TickState, int32 TickStateBytes);
 	void PrefetchComponentList() const;
 	void PrefetchComponents() const;
 	bool LifeSpanExpired(double WorldTime) const { return LifeSpanEnd > 0 && WorldTime >= LifeSpanEnd; }
