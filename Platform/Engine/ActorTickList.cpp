@@ -9,17 +9,17 @@ void FActorTickList::Add(AActor* Actor)
 	const uint64 Serial = Actor->SpawnSerial;
 	if (Entries.IsEmpty() || Entries.Last().Serial < Serial)
 	{
-		Entries.Add(FEntry{Actor, Serial});
+		Entries.Add(EntryFor(Actor));
 		return;
 	}
 	const int32 Index = LowerBound(Serial);
 	if (Index < Entries.Num() && Entries[Index].Serial == Serial)
 	{
 		if (!Entries[Index].Actor) --Left;
-		Entries[Index].Actor = Actor;
+		Entries[Index] = EntryFor(Actor);
 		return;
 	}
-	Entries.Insert(FEntry{Actor, Serial}, Index);
+	Entries.Insert(EntryFor(Actor), Index);
 	++Shifts;
 }
 
@@ -27,7 +27,7 @@ void FActorTickList::Remove(AActor* Actor)
 {
 	const int32 Index = LowerBound(Actor->SpawnSerial);
 	if (Index >= Entries.Num() || Entries[Index].Actor != Actor) return;
-	Entries[Index].Actor = nullptr;
+	Entries[Index] = FEntry{nullptr, Entries[Index].Serial};
 	++Left;
 	if (!bWalking) CompactIfSparse();
 }
@@ -44,7 +44,7 @@ void FActorTickList::Tick(float DeltaSeconds, bool bPaused, uint64 LastSerial)
 	bWalking = true;
 	for (int32 Index = 0; Index < Entries.Num(); ++Index)
 	{
-		Prefetch(Index + 3 * PrefetchSteps, &AActor::PrefetchActor);
+		PrefetchActor(Index + 3 * PrefetchSteps);
 		Prefetch(Index + 2 * PrefetchSteps, &AActor::PrefetchComponentList);
 		Prefetch(Index + PrefetchSteps, &AActor::PrefetchComponents);
 		const FEntry Entry = Entries[Index];
@@ -57,6 +57,21 @@ void FActorTickList::Tick(float DeltaSeconds, bool bPaused, uint64 LastSerial)
 	}
 	bWalking = false;
 	CompactIfSparse();
+}
+
+FActorTickList::FEntry FActorTickList::EntryFor(AActor* Actor) const
+{
+	const char* const State
+		= Actor->TickStateBytes != 0 ? reinterpret_cast<const char*>(Actor) + Actor->TickStateOffset : nullptr;
+	return FEntry{Actor, Actor->SpawnSerial, State, Actor->TickStateBytes};
+}
+
+// From the entry alone: the actor's own memory is not there yet.
+void FActorTickList::PrefetchActor(int32 Index) const
+{
+	if (Index >= Entries.Num() || !Entries[Index].Actor) return;
+	const FEntry& Entry = Entries[Index];
+	AActor::PrefetchActor(Entry.Actor, Entry.TickState, Entry.TickStateBytes);
 }
 
 void FActorTickList::Prefetch(int32 Index, void (AActor::*Step)() const) const

@@ -27,6 +27,9 @@ private:
 		// Null once the actor left; the entry goes at the next compaction.
 		AActor* Actor = nullptr;
 		uint64 Serial = 0;
+		// The actor's tick state, to ask for with the actor.
+		const char* TickState = nullptr;
+		int32 TickStateBytes = 0;
 	};
 
 	TArray<FEntry> Entries;
@@ -39,6 +42,8 @@ private:
 	static constexpr int32 PrefetchSteps = 4;
 
 	int32 LowerBound(uint64 Serial) const;
+	FEntry EntryFor(AActor* Actor) const;
+	void PrefetchActor(int32 Index) const;
 	void Prefetch(int32 Index, void (AActor::*Step)() const) const;
 	void CompactIfSparse();
 };

@@ -230,6 +230,7 @@ ASkarvelEntityActor::ASkarvelEntityActor()
 {
 	RootComponent = CreateDefaultSubobject<USceneComponent>(TEXT("Root"));
 	PrimaryActorTick.bCanEverTick = true;
+	SetTickState(&Body, int32(reinterpret_cast<const char*>(&MoveClip + 1) - reinterpret_cast<const char*>(&Body)));
 }
 
 ASkarvelEntityActor::~ASkarvelEntityActor() = default;

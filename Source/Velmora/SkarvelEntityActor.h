@@ -48,24 +48,35 @@ public:
 	USkeletalMeshComponent* GetOffhand() const { return Offhand; }
 	UMaterialInstanceDynamic* GetSpiritMaterial() const { return SpiritMaterial; }
 
-	// One piece per armour slot shown.
-	TMap<FString, UStaticMeshComponent*> ArmorPieces;
-	int32 LoggedArmorCount = -1;
-
 private:
+	// What every frame's tick reads comes first, from Body to MoveClip, so
+	// that it shares a few lines.
+	// The character model; null for objects.
+	UPROPERTY()
+	TObjectPtr<USkeletalMeshComponent> Body;
 	// Pivot of a chest's lid.
 	UPROPERTY()
 	TObjectPtr<USceneComponent> ChestHinge;
 
 public:
-	bool bChestOpen = false;
+	FVector TargetLocation = FVector::ZeroVector;
+	// World seconds.
+	double AttackEndTime = 0;
 	// 0 closed ... 1 open.
 	float LidOpen = 0.f;
+	bool bChestOpen = false;
+	bool bMoving = false;
+	// A hit at world time 0 is a hit too: HitStartTime alone cannot tell.
+	bool bHitRunning = false;
+	FString CurrentClip;
+	FString IdleClip;
+	FString MoveClip;
+
+	// One piece per armour slot shown.
+	TMap<FString, UStaticMeshComponent*> ArmorPieces;
+	int32 LoggedArmorCount = -1;
 
 private:
-	// The character model; null for objects.
-	UPROPERTY()
-	TObjectPtr<USkeletalMeshComponent> Body;
 	UPROPERTY()
 	TObjectPtr<USkeletalMeshComponent> Weapon;
 	UPROPERTY()
@@ -83,15 +94,8 @@ public:
 	bool bTypeBound = false;
 	// A clip's asset path is this followed by the clip name.
 	FString AnimationPrefix;
-	FString CurrentClip;
-	FString IdleClip;
-	FString MoveClip;
 	FString AttackClip;
-	FVector TargetLocation = FVector::ZeroVector;
 	bool bPlaced = false;
-	bool bMoving = false;
-	// World seconds.
-	double AttackEndTime = 0;
 	double HitStartTime = 0;
 	double HitStrength = 0;
 	FVector HitDirection = FVector::ZeroVector;
@@ -99,8 +103,6 @@ public:
 	FVector BodyRest = FVector::ZeroVector;
 	FVector WeaponRest = FVector::ZeroVector;
 	FVector OffhandRest = FVector::ZeroVector;
-	// A hit at world time 0 is a hit too: HitStartTime alone cannot tell.
-	bool bHitRunning = false;
 
 private:
 	// Kind and rarity of the piece shown in each slot of ArmorPieces.

@@ -35,7 +35,7 @@ void SetRelativeRotationIfChanged(USceneComponent* Component, const FRotator& Ro
 void ASkarvelEntityActor::Animation(const FString& Clip, bool bLoop)
 {
 	// Most frames ask for the clip already playing, in the same spelling.
-	if (!Body || Clip.Equals(CurrentClip, ESearchCase::CaseSensitive) || Clip == CurrentClip) return;
+	if (!Body || Clip.Native() == CurrentClip.Native() || Clip == CurrentClip) return;
 	const FString Path = AnimationPrefix + Clip;
 	UAnimSequence* Sequence
 		= LoadObject<UAnimSequence>(nullptr, *(Path + TEXT(".") + SkarvelEntityActorLocal::AfterLastSlash(Path)));

@@ -9,7 +9,7 @@ namespace
 uint64 GLastComponentSerial = 0;
 }
 
-UActorComponent::UActorComponent() : Owner(GetTypedOuter<AActor>()), CreationSerial(++GLastComponentSerial)
+UActorComponent::UActorComponent() : CreationSerial(++GLastComponentSerial), Owner(GetTypedOuter<AActor>())
 {
 	if (Owner) Owner->AddOwnedComponent(this);
 }
@@ -61,9 +61,24 @@ void UActorComponent::SetComponentTickEnabled(bool bEnabled)
 	UpdateTickListing();
 }
 
+void UActorComponent::SetTickHasWork(bool bInHasWork)
+{
+	if (bTickHasWork == bInHasWork) return;
+	bTickHasWork = bInHasWork;
+	UpdateTickListing();
+}
+
+void UActorComponent::SetTickState(const void* Start, int32 Bytes)
+{
+	const auto Offset = static_cast<const char*>(Start) - reinterpret_cast<const char*>(this);
+	check(Offset >= 0 && Bytes >= 0 && Offset + Bytes <= 0xFFFF);
+	TickStateOffset = uint16(Offset);
+	TickStateBytes = uint16(Bytes);
+}
+
 void UActorComponent::UpdateTickListing()
 {
-	const bool bWanted = bRegistered && !bBeingDestroyed && Owner && PrimaryComponentTick.bCanEverTick
+	const bool bWanted = bRegistered && !bBeingDestroyed && Owner && bTickHasWork && PrimaryComponentTick.bCanEverTick
 		&& PrimaryComponentTick.IsTickFunctionEnabled();
 	if (bWanted == bTickListed) return;
 	bTickListed = bWanted;

@@ -19,7 +19,6 @@ public:
 	~UActorComponent() override;
 
 	FActorComponentTickFunction PrimaryComponentTick;
-	TArray<FName> ComponentTags;
 	bool ComponentHasTag(const FName& Tag) const { return ComponentTags.Contains(Tag); }
 
 	AActor* GetOwner() const { return Owner; }
@@ -49,22 +48,35 @@ public:
 protected:
 	virtual void OnRegister() {}
 	virtual void OnUnregister() {}
+	// A component whose tick would do nothing (a mesh with no clip running)
+	// says so, and the frame's walk passes it by until it has work again.
+	void SetTickHasWork(bool bInHasWork);
+	// Where in the object the tick's own state lies, beyond its first lines:
+	// the frame's walk asks for that memory ahead of the tick. For constructors.
+	void SetTickState(const void* Start, int32 Bytes);
 
 private:
 	friend class AActor;
 
-	AActor* Owner = nullptr;
-	// Creation order among all components; its owner's ticking list is sorted by it.
-	uint64 CreationSerial = 0;
+	// Beside the tick function: the frame's walk reads them together.
 	bool bRegistered = false;
 	bool bTickListed = false;
+	bool bTickHasWork = true;
 	bool bHasBegunPlay = false;
 	bool bHasEndedPlay = false;
 	bool bBeingDestroyed = false;
+	uint16 TickStateOffset = 0;
+	uint16 TickStateBytes = 0;
+	// Creation order among all components; its owner's ticking list is sorted by it.
+	uint64 CreationSerial = 0;
+	AActor* Owner = nullptr;
 
 	void RouteBeginPlay();
 	void RouteEndPlay(EEndPlayReason::Type Reason);
-	// On its owner's ticking list while registered, not destroyed, and its tick is on.
+	// On its owner's ticking list while registered, not destroyed, its tick is on and has work.
 	void UpdateTickListing();
 	static uint64 LastCreationSerial();
+
+public:
+	TArray<FName> ComponentTags;
 };

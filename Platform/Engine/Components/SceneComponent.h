@@ -72,8 +72,6 @@ public:
 	// Visible and not hidden in game.
 	bool IsVisible() const { return bVisible && !bHiddenInGame; }
 
-	// World bounds, kept up to date with the transform.
-	FBoxSphereBounds Bounds;
 	// Bounds of the component placed by LocalToWorld; a point at its origin here.
 	virtual FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const;
 	void UpdateBounds() { Bounds = CalcBounds(ComponentToWorld); }
@@ -87,12 +85,14 @@ protected:
 	void UpdateComponentToWorld();
 
 private:
-	FVector RelativeLocation = FVector::ZeroVector;
+	// First, so that a frame that only reads a place or a facing finds them
+	// in the component's first lines.
 	FRotator RelativeRotation = FRotator::ZeroRotator;
+	FTransform ComponentToWorld;
+	FVector RelativeLocation = FVector::ZeroVector;
 	// RelativeRotation as a quaternion, kept with it: every transform update needs it.
 	FQuat RelativeQuat = FQuat::Identity;
 	FVector RelativeScale3D = FVector::OneVector;
-	FTransform ComponentToWorld;
 	USceneComponent* AttachParent = nullptr;
 	FName AttachSocketName;
 	TArray<USceneComponent*> AttachChildren;
@@ -103,4 +103,8 @@ private:
 	void StoreRelativeRotation(const FRotator& Rotation);
 	void SetRelativeFromWorld(const FTransform& World, bool bLocation, bool bRotation, bool bScale);
 	void RemoveFromParent();
+
+public:
+	// World bounds, kept up to date with the transform.
+	FBoxSphereBounds Bounds;
 };

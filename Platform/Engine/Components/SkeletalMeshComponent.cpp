@@ -15,6 +15,9 @@ IMPLEMENT_VELMORA_CLASS(USkeletalMeshComponent, "/Script/Engine")
 USkeletalMeshComponent::USkeletalMeshComponent()
 {
 	PrimaryComponentTick.bCanEverTick = true;
+	const char* const ClipStateEnd = reinterpret_cast<const char*>(&bLooping + 1);
+	SetTickState(&Animation, int32(ClipStateEnd - reinterpret_cast<const char*>(&Animation)));
+	UpdateTickWork();
 }
 
 void USkeletalMeshComponent::SetSkeletalMesh(USkeletalMesh* NewMesh, bool)
@@ -25,6 +28,7 @@ void USkeletalMeshComponent::SetSkeletalMesh(USkeletalMesh* NewMesh, bool)
 		Animation = nullptr;
 		Position = 0;
 		bPlaying = false;
+		UpdateTickWork();
 	}
 	UpdateComponentToWorld();
 }
@@ -87,6 +91,7 @@ void USkeletalMeshComponent::SetAnimation(UAnimationAsset* NewAnimToPlay)
 	Animation = NewAnimToPlay;
 	Position = 0;
 	bPlaying = false;
+	UpdateTickWork();
 }
 
 void USkeletalMeshComponent::Play(bool bInLooping)
@@ -94,6 +99,13 @@ void USkeletalMeshComponent::Play(bool bInLooping)
 	if (AnimationMode != EAnimationMode::AnimationSingleNode || !Animation) return;
 	bLooping = bInLooping;
 	bPlaying = true;
+	UpdateTickWork();
+}
+
+void USkeletalMeshComponent::Stop()
+{
+	bPlaying = false;
+	UpdateTickWork();
 }
 
 void USkeletalMeshComponent::SetPlayRate(float Rate)
@@ -114,12 +126,23 @@ void USkeletalMeshComponent::TickComponent(float DeltaTime)
 	const float Next = Position + DeltaTime * PlayRate;
 	if (bLooping)
 	{
+		// Within one length past the end the subtraction is exact, so it equals fmod.
+		if (Next >= 0 && Next < Length)
+		{
+			Position = Next;
+			return;
+		}
+		if (Next >= Length && Next < 2 * Length)
+		{
+			Position = Next - Length;
+			return;
+		}
 		const float Wrapped = Length > 0 ? std::fmod(Next, Length) : 0.f;
 		Position = Wrapped < 0 ? Wrapped + Length : Wrapped;
 		return;
 	}
 	Position = FMath::Clamp(Next, 0.f, Length);
-	if ((PlayRate > 0 && Next >= Length) || (PlayRate < 0 && Next <= 0)) bPlaying = false;
+	if ((PlayRate > 0 && Next >= Length) || (PlayRate < 0 && Next <= 0)) Stop();
 }
 
 const FReferenceSkeleton& USkeletalMeshComponent::RefSkeleton() const

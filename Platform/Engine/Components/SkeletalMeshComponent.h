@@ -65,7 +65,7 @@ public:
 	void SetAnimation(UAnimationAsset* NewAnimToPlay);
 	UAnimationAsset* GetAnimation() const { return Animation; }
 	void Play(bool bLooping);
-	void Stop() { bPlaying = false; }
+	void Stop();
 	bool IsPlaying() const { return bPlaying; }
 	bool IsLooping() const { return bLooping; }
 	// Seconds of clip per second of world time; a non-finite rate is ignored.
@@ -80,16 +80,19 @@ public:
 	void TickComponent(float DeltaTime) override;
 
 private:
-	TObjectPtr<USkeletalMesh> SkeletalMesh;
-	TWeakObjectPtr<USkeletalMeshComponent> LeaderPoseComponent;
+	// The clip's state, together: each frame's tick reads it.
 	TObjectPtr<UAnimationAsset> Animation;
-	EAnimationMode::Type AnimationMode = EAnimationMode::AnimationBlueprint;
-	int32 ForcedLOD = 0;
 	float PlayRate = 1;
 	float Position = 0;
 	bool bPlaying = false;
 	bool bLooping = false;
+	EAnimationMode::Type AnimationMode = EAnimationMode::AnimationBlueprint;
+	int32 ForcedLOD = 0;
+	TObjectPtr<USkeletalMesh> SkeletalMesh;
+	TWeakObjectPtr<USkeletalMeshComponent> LeaderPoseComponent;
 
+	// Only a running clip gives the tick something to do.
+	void UpdateTickWork() { SetTickHasWork(bPlaying && Animation.GetRaw()); }
 	const FReferenceSkeleton& RefSkeleton() const;
 	bool FitsMesh(const UAnimationAsset* Clip) const;
 	// FitsMesh, with a Warning line when it does not.

@@ -5,6 +5,7 @@
 #include "Engine/World.h"
 
 #include <algorithm>
+#include <cstdint>
 
 IMPLEMENT_VELMORA_CLASS(AActor, "/Script/Engine") {}
 
@@ -196,26 +197,36 @@ void AActor::RouteEndPlay(EEndPlayReason::Type Reason)
 	EndPlay(Reason);
 }
 
+void AActor::SetTickState(const void* Start, int32 Bytes)
+{
+	const auto Offset = static_cast<const char*>(Start) - reinterpret_cast<const char*>(this);
+	check(Offset >= 0 && Bytes >= 0 && Offset + Bytes <= 0xFFFF);
+	TickStateOffset = uint16(Offset);
+	TickStateBytes = uint16(Bytes);
+}
+
 void AActor::AddTickingComponent(UActorComponent* Component)
 {
 	const int32 Index = TickingComponentsAfter(Component->CreationSerial);
-	TickingComponents.Insert(Component, Index);
+	const char* const State
+		= Component->TickStateBytes != 0 ? reinterpret_cast<const char*>(Component) + Component->TickStateOffset : nullptr;
+	TickingComponents.Insert(FTickingComponent{Component, State, Component->TickStateBytes}, Index);
 	++TickingComponentsChanges;
 	if (TickingComponents.Num() == 1) UpdateTickListing();
 }
 
 void AActor::RemoveTickingComponent(UActorComponent* Component)
 {
-	TickingComponents.Remove(Component);
+	TickingComponents.RemoveAll([Component](const FTickingComponent& Entry) { return Entry.Component == Component; });
 	++TickingComponentsChanges;
 	if (TickingComponents.IsEmpty()) UpdateTickListing();
 }
 
 int32 AActor::TickingComponentsAfter(uint64 CreationSerial) const
 {
-	const std::vector<UActorComponent*>& Items = TickingComponents.Native();
+	const std::vector<FTickingComponent>& Items = TickingComponents.Native();
 	const auto Found = std::upper_bound(Items.begin(), Items.end(), CreationSerial,
-		[](uint64 Serial, const UActorComponent* Component) { return Serial < Component->CreationSerial; });
+		[](uint64 Serial, const FTickingComponent& Entry) { return Serial < Entry.Component->CreationSerial; });
 	return int32(Found - Items.begin());
 }
 
@@ -245,7 +256,7 @@ void AActor::TickActor(float DeltaSeconds, bool bPaused)
 	const uint64 LastSerial = UActorComponent::LastCreationSerial();
 	for (int32 Index = 0; Index < TickingComponents.Num() && !bBeingDestroyed; ++Index)
 	{
-		UActorComponent* Component = TickingComponents[Index];
+		UActorComponent* Component = TickingComponents[Index].Component;
 		const uint64 Serial = Component->CreationSerial;
 		if (Serial > LastSerial) break;
 		if (!Component->PrimaryComponentTick.ShouldTick(bPaused)) continue;
@@ -257,25 +268,47 @@ void AActor::TickActor(float DeltaSeconds, bool bPaused)
 
 namespace
 {
+// Every cache line the bytes touch.
 void PrefetchBytes(const void* Start, int32 Bytes)
 {
 	const char* const Begin = static_cast<const char*>(Start);
 	for (int32 Offset = 0; Offset < Bytes; Offset += 64) __builtin_prefetch(Begin + Offset);
+	__builtin_prefetch(Begin + Bytes - 1);
 }
 } // namespace
 
-void AActor::PrefetchActor() const
+// The hot fields of actors and components come first: the walk asks for
+// those lines only and leaves the rest of the objects out of the cache.
+// Without a tick state of its own, an actor's first lines, where a
+// subclass's fields begin, stand in for it.
+void AActor::PrefetchActor(const AActor* Actor, const char* TickState, int32 TickStateBytes)
 {
-	PrefetchBytes(this, 1024);
+	const char* const Start = reinterpret_cast<const char*>(Actor);
+	if (!TickState)
+	{
+		PrefetchBytes(Start, 448);
+		return;
+	}
+	PrefetchBytes(Start, int32(reinterpret_cast<const char*>(&Actor->TickStateBytes + 1) - Start));
+	PrefetchBytes(TickState, TickStateBytes);
 }
 
 void AActor::PrefetchComponentList() const
 {
-	if (!TickingComponents.IsEmpty()) PrefetchBytes(TickingComponents.GetData(), TickingComponents.Num() * 8);
-	if (const USceneComponent* Root = RootComponent.GetRaw()) PrefetchBytes(Root, 640);
+	if (!TickingComponents.IsEmpty())
+	{
+		PrefetchBytes(TickingComponents.GetData(), TickingComponents.Num() * int32(sizeof(FTickingComponent)));
+	}
+	// Standing actors read only the root's place.
+	if (const USceneComponent* Root = RootComponent.GetRaw()) PrefetchBytes(&Root->GetComponentLocation(), 24);
 }
 
 void AActor::PrefetchComponents() const
 {
-	for (const UActorComponent* Component : TickingComponents) PrefetchBytes(Component, 640);
+	for (const FTickingComponent& Entry : TickingComponents)
+	{
+		// Its tick switch, creation serial and relative rotation.
+		PrefetchBytes(Entry.Component, 192);
+		if (Entry.TickState) PrefetchBytes(Entry.TickState, Entry.TickStateBytes);
+	}
 }

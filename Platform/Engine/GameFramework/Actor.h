@@ -101,29 +101,44 @@ public:
 protected:
 	TObjectPtr<USceneComponent> RootComponent;
 
+	// Where a subclass keeps what its tick reads each frame: the frame's walk
+	// asks for that memory ahead of the tick. For constructors.
+	void SetTickState(const void* Start, int32 Bytes);
+
 private:
 	friend class UWorld;
 	friend class UActorComponent;
 	friend class FActorTickList;
 
-	TArray<UActorComponent*> OwnedComponents;
-	TArray<UActorComponent*> InstanceComponents;
-	// The registered components whose tick is on, in creation order.
-	TArray<UActorComponent*> TickingComponents;
+	struct FTickingComponent
+	{
+		UActorComponent* Component = nullptr;
+		// The component's tick state, to ask for with the component.
+		const char* TickState = nullptr;
+		int32 TickStateBytes = 0;
+	};
+
+	// What the frame's walk reads first, together, next to the root.
+	// The registered components whose tick is on and has work, in creation order.
+	TArray<FTickingComponent> TickingComponents;
 	// Counts changes of TickingComponents, which shift a walk's place.
 	uint32 TickingComponentsChanges = 0;
+	bool bBeingDestroyed = false;
+	bool bHasBegunPlay = false;
+	bool bHasEndedPlay = false;
+	bool bTickListed = false;
+	uint16 TickStateOffset = 0;
+	uint16 TickStateBytes = 0;
+	TArray<UActorComponent*> OwnedComponents;
+	TArray<UActorComponent*> InstanceComponents;
 	// Its place in the world's spawn order; 0 until spawned.
 	uint64 SpawnSerial = 0;
-	bool bTickListed = false;
 	TWeakObjectPtr<AActor> Owner;
 	double LifeSpanEnd = 0;
 	// Its place among the world's life spans; 0 while it has none there.
 	uint64 LifeSpanOrder = 0;
 	bool bHidden = false;
 	bool bActorEnableCollision = true;
-	bool bBeingDestroyed = false;
-	bool bHasBegunPlay = false;
-	bool bHasEndedPlay = false;
 
 	void AddOwnedComponent(UActorComponent* Component) { OwnedComponents.Add(Component); }
 	void RemoveOwnedComponent(UActorComponent* Component);
@@ -139,7 +154,7 @@ private:
 	// A frame of many actors waits on memory more than it computes: the tick
 	// list asks for an actor's memory some turns ahead, in three steps, each
 	// reading only what the step before brought in.
-	void PrefetchActor() const;
+	static void PrefetchActor(const AActor* Actor, const char* TickState, int32 TickStateBytes);
 	void PrefetchComponentList() const;
 	void PrefetchComponents() const;
 	bool LifeSpanExpired(double WorldTime) const { return LifeSpanEnd > 0 && WorldTime >= LifeSpanEnd; }

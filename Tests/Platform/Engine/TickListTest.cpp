@@ -1,6 +1,8 @@
 // What ticks in a frame when ticks are switched, actors and components come
 // and go, and life spans run out, while the world walks only what ticks.
 
+#include "Engine/Assets/AnimSequence.h"
+#include "Engine/Components/SkeletalMeshComponent.h"
 #include "TestActors.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,52 @@ TEST_F(TickListTest, ComponentsTickAfterTheirActorAlsoWhenItsOwnTickIsOff)
 
 	World->SetPaused(true);
 	EXPECT_TRUE(Frame().empty()) << "nothing ticks while paused unless it asks to";
+}
+
+// A mesh without a running clip has nothing to tick; starting one mid-frame
+// must still count from its actor's turn, also when nothing else of that
+// actor ticks.
+TEST_F(TickListTest, AClipStartedDuringAFrameRunsFromItsActorsTurn)
+{
+	UAnimSequence* Clip = NewObject<UAnimSequence>(World);
+	Clip->SetPlayLength(10);
+	auto AddMesh = [](AActor* Owner) {
+		USkeletalMeshComponent* Mesh = NewObject<USkeletalMeshComponent>(Owner);
+		Mesh->RegisterComponent();
+		return Mesh;
+	};
+	ARecordingActor* Early = Spawn(TEXT("Early"));
+	USkeletalMeshComponent* EarlyMesh = AddMesh(Early);
+	ARecordingActor* Late = Spawn(TEXT("Late"), false);
+	USkeletalMeshComponent* LateMesh = AddMesh(Late);
+
+	bool bStartLate = true;
+	Early->OnTick = [&] {
+		if (bStartLate) LateMesh->PlayAnimation(Clip, false);
+		bStartLate = false;
+	};
+	Frame(0.5f);
+	EXPECT_FLOAT_EQ(LateMesh->GetPosition(), 0.5f) << "its actor's turn was still to come";
+
+	Late->SetActorTickEnabled(true);
+	bool bStartEarly = true;
+	Late->OnTick = [&] {
+		if (bStartEarly) EarlyMesh->PlayAnimation(Clip, true);
+		bStartEarly = false;
+	};
+	Frame(0.5f);
+	EXPECT_FLOAT_EQ(EarlyMesh->GetPosition(), 0.f) << "its actor's turn had passed";
+	Frame(0.5f);
+	EXPECT_FLOAT_EQ(EarlyMesh->GetPosition(), 0.5f);
+
+	// Run to its end, the clip stops; played again, it runs again.
+	Frame(9.f);
+	EXPECT_FALSE(LateMesh->IsPlaying());
+	LateMesh->Play(false);
+	LateMesh->SetPosition(1.f);
+	Frame(0.5f);
+	EXPECT_FLOAT_EQ(LateMesh->GetPosition(), 1.5f);
+	EXPECT_FLOAT_EQ(EarlyMesh->GetPosition(), 0.f) << "looping: 0.5 + 9.5 wraps to 0";
 }
 
 TEST_F(TickListTest, ExpiredLifeSpansEndInTheOrderTheyWereSet)
