@@ -5,6 +5,7 @@
 
 #include "Core/HAL/PlatformMisc.h"
 #include "Core/HAL/PlatformTime.h"
+#include "Engine/Components/SceneComponent.h"
 #include "Engine/World.h"
 #include "SkarvelEnemyAttack.h"
 #include "SkarvelEntityActor.h"
@@ -141,6 +142,39 @@ class FOrderedLookup
 public:
 	explicit FOrderedLookup(TMap<FString, TObjectPtr<ASkarvelEntityActor>>& InActors) : Actors(InActors) {}
 
+	// A reconciliation of thousands of actors waits on memory more than it computes: the
+	// pairs a few entries ahead are asked for early, the map key and the actor's lines
+	// first, then (once those are in) the texts and the root component they point to.
+	void PrefetchAhead() const
+	{
+		const auto First = Actors.begin();
+		const int32 Count = int32(Actors.end() - First);
+		if (Next + FarAhead < Count)
+		{
+			const auto& Far = First[Next + FarAhead];
+			__builtin_prefetch(Far.Key.View().data());
+			if (const ASkarvelEntityActor* Actor = Far.Value.Get())
+			{
+				__builtin_prefetch(Actor);
+				__builtin_prefetch(&Actor->bChestOpen);
+				__builtin_prefetch(&Actor->ModelKey);
+				__builtin_prefetch(&Actor->TargetLocation);
+			}
+		}
+		if (Next + NearAhead < Count)
+		{
+			if (const ASkarvelEntityActor* Actor = First[Next + NearAhead].Value.Get())
+			{
+				__builtin_prefetch(Actor->ModelKey.View().data());
+				__builtin_prefetch(Actor->BoundType.View().data());
+				if (const USceneComponent* Root = Actor->GetRootComponent())
+				{
+					__builtin_prefetch(&Root->GetComponentLocation());
+				}
+			}
+		}
+	}
+
 	TObjectPtr<ASkarvelEntityActor>* Find(const FString& Key)
 	{
 		const auto First = Actors.begin();
@@ -159,6 +193,8 @@ public:
 
 private:
 	static constexpr int32 Lookahead = 4;
+	static constexpr int32 FarAhead = 8;
+	static constexpr int32 NearAhead = 4;
 
 	TMap<FString, TObjectPtr<ASkarvelEntityActor>>& Actors;
 	int32 Next = 0;
@@ -189,14 +225,16 @@ void DestroyUnseen(TMap<FString, TObjectPtr<ActorType>>& Actors, FSeenActors& Se
 
 bool SkarvelServerConnectionLocal::Position(const TSharedPtr<FJsonObject>& Entry, FVector& OutWorld)
 {
-	TArray<TSharedPtr<FJsonValue>> Pos;
-	if (!Entry || !Entry->TryGetArrayField(TEXT("pos"), Pos) || Pos.Num() != 2)
+	const FJsonValue* Pos = Entry ? Entry->FindField(TEXT("pos")) : nullptr;
+	if (!Pos || Pos->ArrayNum() != 2)
 	{
 		return false;
 	}
+	const FJsonValue* First = Pos->ArrayAt(0);
+	const FJsonValue* Second = Pos->ArrayAt(1);
 	double A = 0;
 	double B = 0;
-	if (!Pos[0] || !Pos[1] || !Pos[0]->TryGetNumber(A) || !Pos[1]->TryGetNumber(B) || !IsCoordinate(A) || !IsCoordinate(B))
+	if (!First || !Second || !First->TryGetNumber(A) || !Second->TryGetNumber(B) || !IsCoordinate(A) || !IsCoordinate(B))
 	{
 		return false;
 	}
@@ -243,13 +281,15 @@ void ASkarvelServerConnection::RefreshEntityActors()
 	for (const TCHAR* GroupName : Groups)
 	{
 		const FString Group(GroupName);
-		TArray<TSharedPtr<FJsonValue>> Entries;
-		if (!State->TryGetArrayField(Group, Entries) || Entries.Num() > MaxGroupEntries)
+		const FJsonValue* Entries = State->FindField(Group);
+		if (!Entries || Entries->ArrayNum() > MaxGroupEntries)
 		{
 			continue;
 		}
-		for (const TSharedPtr<FJsonValue>& Value : Entries)
+		for (int32 Index = 0; Index < Entries->ArrayNum(); ++Index)
 		{
+			Standing.PrefetchAhead();
+			const FJsonValue* Value = Entries->ArrayAt(Index);
 			const TSharedPtr<FJsonObject> Entry = Value && Value->Type == EJson::Object ? Value->AsObject() : nullptr;
 			FString Id;
 			FVector World;
