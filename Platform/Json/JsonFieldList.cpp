@@ -192,6 +192,14 @@ void FJsonFieldList::ReserveParsed(int32 Count)
 
 void FJsonFieldList::AddParsed(std::u16string_view Key, uint32 Prefilter, FJsonValue* Value)
 {
+	// Most fields: a key whose mask bit is still clear, in an object too small for an index.
+	const uint64 Bit = JsonKeyFold::MaskBit(Prefilter);
+	if ((KeyMask & Bit) == 0 && !Index && Num() < IndexedFrom)
+	{
+		Fields.emplace_back(Key, Prefilter, JsonUnowned(Value), false);
+		KeyMask |= Bit;
+		return;
+	}
 	const int32 Position = IndexOf(Key, Prefilter);
 	if (Position != INDEX_NONE)
 	{
