@@ -266,8 +266,11 @@ void ASkarvelEntityActor::UpdateState(const FString& Group, const TSharedPtr<FJs
 {
 	if (!Entry) return;
 	const bool bWasPlaced = bPlaced;
-	const bool bPlayers = Group == TEXT("players");
-	const bool bSummons = !bPlayers && Group == TEXT("summons");
+	// Made once: thousands of entries are updated per snapshot.
+	static const FString Players(TEXT("players"));
+	static const FString Summons(TEXT("summons"));
+	const bool bPlayers = Group == Players;
+	const bool bSummons = !bPlayers && Group == Summons;
 	const bool bHeroGroup = bPlayers || bSummons;
 	FString Type;
 	Entry->TryGetStringField(bHeroGroup ? TEXT("hero") : TEXT("kind"), Type);

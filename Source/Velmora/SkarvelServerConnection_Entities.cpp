@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -115,6 +116,22 @@ FString ProbeVariant(const FJsonObject& Event, const TArray<FSkarvelProjectilePa
 	}
 	return Variant;
 }
+// Exactly equal, unit for unit (as bytes: this runs for every entry of a snapshot).
+bool SameUnits(const FString& A, const FString& B)
+{
+	return A.Len() == B.Len() && std::memcmp(*A, *B, size_t(A.Len()) * sizeof(TCHAR)) == 0;
+}
+
+// Asks for the cache lines from Begin up to End.
+void PrefetchRange(const void* Begin, const void* End)
+{
+	constexpr uintptr_t Line = 64;
+	for (uintptr_t At = reinterpret_cast<uintptr_t>(Begin) & ~(Line - 1); At < reinterpret_cast<uintptr_t>(End); At += Line)
+	{
+		__builtin_prefetch(reinterpret_cast<const void*>(At));
+	}
+}
+
 // The actors a snapshot listed, sorted once: a pointer compares faster than a
 // key ignoring case, and when every actor was listed nothing is looked up.
 class FSeenActors
@@ -155,10 +172,9 @@ public:
 			__builtin_prefetch(Far.Key.View().data());
 			if (const ASkarvelEntityActor* Actor = Far.Value.Get())
 			{
-				__builtin_prefetch(Actor);
-				__builtin_prefetch(&Actor->bChestOpen);
-				__builtin_prefetch(&Actor->ModelKey);
-				__builtin_prefetch(&Actor->TargetLocation);
+				// The engine part (flags, root component) and the run of members an update reads.
+				PrefetchRange(Actor, static_cast<const AActor*>(Actor) + 1);
+				PrefetchRange(&Actor->bChestOpen, &Actor->bMoving + 1);
 			}
 		}
 		if (Next + NearAhead < Count)
@@ -182,7 +198,7 @@ public:
 		for (int32 Position = Next; Position < FMath::Min(Count, Next + Lookahead); ++Position)
 		{
 			auto& Pair = First[Position];
-			if (Pair.Key.Equals(Key, ESearchCase::CaseSensitive))
+			if (SameUnits(Pair.Key, Key))
 			{
 				Next = Position + 1;
 				return &Pair.Value;
