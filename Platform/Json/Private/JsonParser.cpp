@@ -115,7 +115,8 @@ private:
 
 	void SkipBlanks()
 	{
-		while (P != End && (*P == ' ' || *P == '\n' || *P == '\r' || *P == '\t'))
+		// Most calls stand on a character above the blank: one compare sends them on.
+		while (P != End && Unit(*P) <= ' ' && (*P == ' ' || *P == '\n' || *P == '\r' || *P == '\t'))
 		{
 			++P;
 		}
