@@ -115,8 +115,7 @@ private:
 
 	void SkipBlanks()
 	{
-		// Most calls stand on a character above the blank: one compare sends them on.
-		while (P != End && Unit(*P) <= ' ' && (*P == ' ' || *P == '\n' || *P == '\r' || *P == '\t'))
+		while (P != End && (*P == ' ' || *P == '\n' || *P == '\r' || *P == '\t'))
 		{
 			++P;
 		}
