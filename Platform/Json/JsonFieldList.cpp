@@ -7,13 +7,13 @@
 #include <algorithm>
 
 FJsonField::FJsonField(std::u16string_view InKey, uint32 InPrefilter, std::shared_ptr<FJsonValue> InValue, bool bCopyKey)
-	: Prefilter(InPrefilter), Value(std::move(InValue))
+	: Value(std::move(InValue)), Prefilter(InPrefilter)
 {
 	SetKey(InKey, bCopyKey);
 }
 
 FJsonField::FJsonField(FJsonField&& Other) noexcept
-	: Prefilter(Other.Prefilter), Value(std::move(Other.Value)), KeyData(Other.KeyData), KeyLength(Other.KeyLength)
+	: Value(std::move(Other.Value)), Prefilter(Other.Prefilter), KeyLength(Other.KeyLength), KeyData(Other.KeyData)
 {
 	Other.KeyData = nullptr;
 	Other.KeyLength = 0;
