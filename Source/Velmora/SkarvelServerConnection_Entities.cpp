@@ -116,6 +116,7 @@ FString ProbeVariant(const FJsonObject& Event, const TArray<FSkarvelProjectilePa
 	}
 	return Variant;
 }
+
 // Exactly equal, unit for unit (as bytes: this runs for every entry of a snapshot).
 bool SameUnits(const FString& A, const FString& B)
 {
