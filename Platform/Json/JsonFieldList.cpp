@@ -7,13 +7,13 @@
 #include <algorithm>
 
 FJsonField::FJsonField(std::u16string_view InKey, uint32 InPrefilter, std::shared_ptr<FJsonValue> InValue, bool bCopyKey)
-	: Prefilter(InPrefilter), Value(std::move(InValue))
+	: Value(std::move(InValue)), Prefilter(InPrefilter)
 {
 	SetKey(InKey, bCopyKey);
 }
 
 FJsonField::FJsonField(FJsonField&& Other) noexcept
-	: Prefilter(Other.Prefilter), Value(std::move(Other.Value)), KeyData(Other.KeyData), KeyLength(Other.KeyLength)
+	: Value(std::move(Other.Value)), Prefilter(Other.Prefilter), KeyLength(Other.KeyLength), KeyData(Other.KeyData)
 {
 	Other.KeyData = nullptr;
 	Other.KeyLength = 0;
@@ -192,6 +192,14 @@ void FJsonFieldList::ReserveParsed(int32 Count)
 
 void FJsonFieldList::AddParsed(std::u16string_view Key, uint32 Prefilter, FJsonValue* Value)
 {
+	// Most fields: a key whose mask bit is still clear, in an object too small for an index.
+	const uint64 Bit = JsonKeyFold::MaskBit(Prefilter);
+	if ((KeyMask & Bit) == 0 && !Index && Num() < IndexedFrom)
+	{
+		Fields.emplace_back(Key, Prefilter, JsonUnowned(Value), false);
+		KeyMask |= Bit;
+		return;
+	}
 	const int32 Position = IndexOf(Key, Prefilter);
 	if (Position != INDEX_NONE)
 	{

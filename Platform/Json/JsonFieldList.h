@@ -29,17 +29,18 @@ public:
 	std::u16string_view Key() const { return std::u16string_view(KeyData, KeyLength & LengthMask); }
 	void SetKey(std::u16string_view InKey, bool bCopyKey);
 
-	uint32 Prefilter;
 	// Inside a parsed document a value has no control block of its own; it is
 	// shared through the document's (see FJsonFieldList::Share).
 	std::shared_ptr<FJsonValue> Value;
+	uint32 Prefilter;
 
 private:
 	static constexpr uint32 OwnedBit = 0x80000000u;
 	static constexpr uint32 LengthMask = ~OwnedBit;
 
-	const TCHAR* KeyData = nullptr;
+	// After Prefilter, so that the two share eight bytes: a document holds many fields.
 	uint32 KeyLength = 0;
+	const TCHAR* KeyData = nullptr;
 
 	void FreeKey();
 };

@@ -48,6 +48,9 @@ public:
 		return (Kind == EJson::None || HasTypedField<Kind>(Key)) ? Values.Find(Key) : nullptr;
 	}
 
+	// The field's value without sharing it (null when missing): valid while the field is unchanged.
+	const FJsonValue* FindField(FJsonFieldName Key) const { return Values.FindRaw(Key); }
+
 	// A null value is stored as JSON null.
 	void SetField(FJsonFieldName Key, const TSharedPtr<FJsonValue>& Value);
 	void SetStringField(FJsonFieldName Key, const FString& Value);

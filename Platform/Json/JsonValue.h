@@ -50,6 +50,13 @@ public:
 	bool TryGetObject(TSharedPtr<FJsonObject>& Out) const;
 	bool IsNull() const { return Type == EJson::Null || Type == EJson::None; }
 
+	// Reads that share nothing, for values read once in a hot loop: the pointers stay valid
+	// while this value lives. An array's length (0 for other kinds) and its elements; an
+	// object's own fields (null for other kinds).
+	int32 ArrayNum() const { return Type == EJson::Array ? ElementCount() : 0; }
+	const FJsonValue* ArrayAt(int32 Index) const { return Index >= 0 && Index < ArrayNum() ? ElementAt(Index) : nullptr; }
+	const FJsonObject* ObjectView() const { return Type == EJson::Object ? ObjectPointer() : nullptr; }
+
 protected:
 	explicit FJsonValue(EJson InType) : Type(InType) {}
 

@@ -19,6 +19,8 @@
 #include "SkarvelEntityActor_Local.h"
 #include "SkarvelModelCatalog.h"
 
+#include <cstring>
+
 IMPLEMENT_VELMORA_CLASS(ASkarvelEntityActor, "/Script/Velmora")
 {
 	VELMORA_PROPERTY(ChestHinge, Private);
@@ -243,10 +245,16 @@ double ASkarvelEntityActor::WorldTime() const
 
 namespace
 {
+// Unit for unit, compared as bytes: this runs for every entry of every snapshot.
+bool SameUnits(std::u16string_view A, std::u16string_view B)
+{
+	return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size() * sizeof(char16_t)) == 0;
+}
+
 // Equal ignoring case as FString's == is, with the exact match (the steady case) tried first.
 bool SameText(const FString& A, const FString& B)
 {
-	return A.Equals(B, ESearchCase::CaseSensitive) || A == B;
+	return SameUnits(A.View(), B.View()) || A == B;
 }
 
 // Whether Key is "Group:Type" ignoring case, without building that text when it matches exactly.
@@ -254,8 +262,8 @@ bool IsModelKey(const FString& Key, const FString& Group, const FString& Type)
 {
 	const std::u16string_view Whole = Key.View();
 	const size_t GroupLength = size_t(Group.Len());
-	if (Whole.size() == GroupLength + 1 + size_t(Type.Len()) && Whole.substr(0, GroupLength) == Group.View()
-		&& Whole[GroupLength] == u':' && Whole.substr(GroupLength + 1) == Type.View())
+	if (Whole.size() == GroupLength + 1 + size_t(Type.Len()) && SameUnits(Whole.substr(0, GroupLength), Group.View())
+		&& Whole[GroupLength] == u':' && SameUnits(Whole.substr(GroupLength + 1), Type.View()))
 	{
 		return true;
 	}
@@ -267,8 +275,11 @@ void ASkarvelEntityActor::UpdateState(const FString& Group, const TSharedPtr<FJs
 {
 	if (!Entry) return;
 	const bool bWasPlaced = bPlaced;
-	const bool bPlayers = Group == TEXT("players");
-	const bool bSummons = !bPlayers && Group == TEXT("summons");
+	// Made once: thousands of entries are updated per snapshot.
+	static const FString Players(TEXT("players"));
+	static const FString Summons(TEXT("summons"));
+	const bool bPlayers = Group == Players;
+	const bool bSummons = !bPlayers && Group == Summons;
 	const bool bHeroGroup = bPlayers || bSummons;
 	FString Type;
 	Entry->TryGetStringField(bHeroGroup ? TEXT("hero") : TEXT("kind"), Type);

@@ -5,6 +5,7 @@
 
 #include "Core/HAL/PlatformMisc.h"
 #include "Core/HAL/PlatformTime.h"
+#include "Engine/Components/SceneComponent.h"
 #include "Engine/World.h"
 #include "SkarvelEnemyAttack.h"
 #include "SkarvelEntityActor.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -114,6 +116,23 @@ FString ProbeVariant(const FJsonObject& Event, const TArray<FSkarvelProjectilePa
 	}
 	return Variant;
 }
+
+// Exactly equal, unit for unit (as bytes: this runs for every entry of a snapshot).
+bool SameUnits(const FString& A, const FString& B)
+{
+	return A.Len() == B.Len() && std::memcmp(*A, *B, size_t(A.Len()) * sizeof(TCHAR)) == 0;
+}
+
+// Asks for the cache lines from Begin up to End.
+void PrefetchRange(const void* Begin, const void* End)
+{
+	constexpr uintptr_t Line = 64;
+	for (uintptr_t At = reinterpret_cast<uintptr_t>(Begin) & ~(Line - 1); At < reinterpret_cast<uintptr_t>(End); At += Line)
+	{
+		__builtin_prefetch(reinterpret_cast<const void*>(At));
+	}
+}
+
 // The actors a snapshot listed, sorted once: a pointer compares faster than a
 // key ignoring case, and when every actor was listed nothing is looked up.
 class FSeenActors
@@ -141,6 +160,38 @@ class FOrderedLookup
 public:
 	explicit FOrderedLookup(TMap<FString, TObjectPtr<ASkarvelEntityActor>>& InActors) : Actors(InActors) {}
 
+	// A reconciliation of thousands of actors waits on memory more than it computes: the
+	// pairs a few entries ahead are asked for early, the map key and the actor's lines
+	// first, then (once those are in) the texts and the root component they point to.
+	void PrefetchAhead() const
+	{
+		const auto First = Actors.begin();
+		const int32 Count = int32(Actors.end() - First);
+		if (Next + FarAhead < Count)
+		{
+			const auto& Far = First[Next + FarAhead];
+			__builtin_prefetch(Far.Key.View().data());
+			if (const ASkarvelEntityActor* Actor = Far.Value.Get())
+			{
+				// The engine part (flags, root component) and the run of members an update reads.
+				PrefetchRange(Actor, static_cast<const AActor*>(Actor) + 1);
+				PrefetchRange(&Actor->bChestOpen, &Actor->bMoving + 1);
+			}
+		}
+		if (Next + NearAhead < Count)
+		{
+			if (const ASkarvelEntityActor* Actor = First[Next + NearAhead].Value.Get())
+			{
+				__builtin_prefetch(Actor->ModelKey.View().data());
+				__builtin_prefetch(Actor->BoundType.View().data());
+				if (const USceneComponent* Root = Actor->GetRootComponent())
+				{
+					__builtin_prefetch(&Root->GetComponentLocation());
+				}
+			}
+		}
+	}
+
 	TObjectPtr<ASkarvelEntityActor>* Find(const FString& Key)
 	{
 		const auto First = Actors.begin();
@@ -148,7 +199,7 @@ public:
 		for (int32 Position = Next; Position < FMath::Min(Count, Next + Lookahead); ++Position)
 		{
 			auto& Pair = First[Position];
-			if (Pair.Key.Equals(Key, ESearchCase::CaseSensitive))
+			if (SameUnits(Pair.Key, Key))
 			{
 				Next = Position + 1;
 				return &Pair.Value;
@@ -159,6 +210,8 @@ public:
 
 private:
 	static constexpr int32 Lookahead = 4;
+	static constexpr int32 FarAhead = 8;
+	static constexpr int32 NearAhead = 4;
 
 	TMap<FString, TObjectPtr<ASkarvelEntityActor>>& Actors;
 	int32 Next = 0;
@@ -189,14 +242,16 @@ void DestroyUnseen(TMap<FString, TObjectPtr<ActorType>>& Actors, FSeenActors& Se
 
 bool SkarvelServerConnectionLocal::Position(const TSharedPtr<FJsonObject>& Entry, FVector& OutWorld)
 {
-	TArray<TSharedPtr<FJsonValue>> Pos;
-	if (!Entry || !Entry->TryGetArrayField(TEXT("pos"), Pos) || Pos.Num() != 2)
+	const FJsonValue* Pos = Entry ? Entry->FindField(TEXT("pos")) : nullptr;
+	if (!Pos || Pos->ArrayNum() != 2)
 	{
 		return false;
 	}
+	const FJsonValue* First = Pos->ArrayAt(0);
+	const FJsonValue* Second = Pos->ArrayAt(1);
 	double A = 0;
 	double B = 0;
-	if (!Pos[0] || !Pos[1] || !Pos[0]->TryGetNumber(A) || !Pos[1]->TryGetNumber(B) || !IsCoordinate(A) || !IsCoordinate(B))
+	if (!First || !Second || !First->TryGetNumber(A) || !Second->TryGetNumber(B) || !IsCoordinate(A) || !IsCoordinate(B))
 	{
 		return false;
 	}
@@ -243,13 +298,15 @@ void ASkarvelServerConnection::RefreshEntityActors()
 	for (const TCHAR* GroupName : Groups)
 	{
 		const FString Group(GroupName);
-		TArray<TSharedPtr<FJsonValue>> Entries;
-		if (!State->TryGetArrayField(Group, Entries) || Entries.Num() > MaxGroupEntries)
+		const FJsonValue* Entries = State->FindField(Group);
+		if (!Entries || Entries->ArrayNum() > MaxGroupEntries)
 		{
 			continue;
 		}
-		for (const TSharedPtr<FJsonValue>& Value : Entries)
+		for (int32 Index = 0; Index < Entries->ArrayNum(); ++Index)
 		{
+			Standing.PrefetchAhead();
+			const FJsonValue* Value = Entries->ArrayAt(Index);
 			const TSharedPtr<FJsonObject> Entry = Value && Value->Type == EJson::Object ? Value->AsObject() : nullptr;
 			FString Id;
 			FVector World;

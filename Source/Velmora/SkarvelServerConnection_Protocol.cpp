@@ -136,7 +136,7 @@ void ASkarvelServerConnection::Receive(const FString& Text)
 		return;
 	}
 	TSharedPtr<FJsonObject> Message;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Message)
+	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromView(Text.View()), Message)
 		|| !Message->HasTypedField<EJson::String>(TEXT("type")))
 	{
 		return;

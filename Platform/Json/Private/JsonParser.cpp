@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 FJsonValueBoolean TrueValue(true);
@@ -20,6 +24,57 @@ int32 HexDigit(uint32 C)
 	if (C >= 'a' && C <= 'f') return int32(C - 'a' + 10);
 	if (C >= 'A' && C <= 'F') return int32(C - 'A' + 10);
 	return -1;
+}
+}
+
+namespace
+{
+// The first unit at or after Q that is not plain text (a quote, a backslash, a control
+// character or, in UTF-8, a byte of a longer sequence), or a point before it: long texts
+// are skipped a block of units at a time.
+const char16_t* SkipPlainRun(const char16_t* Q, const char16_t* End)
+{
+#if defined(__SSE2__)
+	const __m128i Quote = _mm_set1_epi16(u'"');
+	const __m128i Backslash = _mm_set1_epi16(u'\\');
+	const __m128i LastControl = _mm_set1_epi16(0x1F);
+	while (End - Q >= 8)
+	{
+		const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Q));
+		const __m128i Special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(Units, Quote), _mm_cmpeq_epi16(Units, Backslash)),
+			_mm_cmpeq_epi16(_mm_subs_epu16(Units, LastControl), _mm_setzero_si128()));
+		const int Mask = _mm_movemask_epi8(Special);
+		if (Mask != 0)
+		{
+			return Q + __builtin_ctz(unsigned(Mask)) / 2;
+		}
+		Q += 8;
+	}
+#endif
+	return Q;
+}
+
+const char* SkipPlainRun(const char* Q, const char* End)
+{
+#if defined(__SSE2__)
+	const __m128i Quote = _mm_set1_epi8('"');
+	const __m128i Backslash = _mm_set1_epi8('\\');
+	const __m128i LastControl = _mm_set1_epi8(0x1F);
+	while (End - Q >= 16)
+	{
+		const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Q));
+		// Bytes from 0x80 up have their top bit set, which movemask reads directly.
+		const __m128i Special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(Units, Quote), _mm_cmpeq_epi8(Units, Backslash)),
+			_mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(Units, LastControl), _mm_setzero_si128()), Units));
+		const int Mask = _mm_movemask_epi8(Special);
+		if (Mask != 0)
+		{
+			return Q + __builtin_ctz(unsigned(Mask));
+		}
+		Q += 16;
+	}
+#endif
+	return Q;
 }
 }
 
@@ -222,6 +277,12 @@ private:
 			return false;
 		}
 		const FStringSpan Span = ScanString();
+		if (Span.bPlain && Span.Capacity > 1 && Span.Capacity - 1 <= MaxSharedKey)
+		{
+			Out = SharedKey(P + 1, Span.Capacity - 1);
+			P += Span.Capacity + 1;
+			return true;
+		}
 		TCHAR* Text = static_cast<TCHAR*>(Arena.Allocate(Span.Capacity * sizeof(TCHAR), alignof(TCHAR)));
 		const int32 Length = DecodeString(Text, Span);
 		if (Length < 0)
@@ -231,6 +292,27 @@ private:
 		Arena.ShrinkLast(Text, size_t(Length) * sizeof(TCHAR));
 		Out = std::u16string_view(Text, size_t(Length));
 		return true;
+	}
+
+	// Documents repeat a few short keys in every entry: each spelling is stored once and
+	// shared (keys are never written through), which keeps the document small.
+	static constexpr size_t MaxSharedKey = 24;
+	static constexpr size_t SharedKeySlots = 64;
+	std::u16string_view SharedKeys[SharedKeySlots] = {};
+
+	std::u16string_view SharedKey(const CharType* Begin, size_t Length)
+	{
+		const size_t Slot
+			= (Length * 31 + Unit(Begin[0]) * 7 + Unit(Begin[Length / 2]) * 3 + Unit(Begin[Length - 1])) % SharedKeySlots;
+		std::u16string_view& Known = SharedKeys[Slot];
+		if (Known.size() == Length && std::equal(Begin, Begin + Length, Known.begin()))
+		{
+			return Known;
+		}
+		TCHAR* Text = static_cast<TCHAR*>(Arena.Allocate(Length * sizeof(TCHAR), alignof(TCHAR)));
+		std::copy(Begin, Begin + Length, Text);
+		Known = std::u16string_view(Text, Length);
+		return Known;
 	}
 
 	struct FStringSpan
@@ -243,7 +325,7 @@ private:
 
 	FStringSpan ScanString() const
 	{
-		const CharType* Q = P + 1;
+		const CharType* Q = SkipPlainRun(P + 1, End);
 		bool bPlain = true;
 		while (Q != End && *Q != '"')
 		{

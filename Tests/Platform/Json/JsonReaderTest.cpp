@@ -127,3 +127,31 @@ TEST(JsonReader, BothEntriesReadTheSameDocument)
 	EXPECT_TRUE(Condensed(FromBytes).Equals(Condensed(FromText)));
 	EXPECT_TRUE(Condensed(FromText).Equals(Text.Replace(TEXT("1e5"), TEXT("100000"))));
 }
+
+// A view is read where it stands, exactly to its end: no terminator is looked for.
+TEST(JsonReader, ReadsAViewOfALargerText)
+{
+	const FString Text = TEXT("{\"a\":[1,2]} trailing");
+	TSharedPtr<FJsonObject> Object;
+	ASSERT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromView(Text.View().substr(0, 11)), Object));
+	EXPECT_TRUE(Condensed(Object).Equals(FString(TEXT("{\"a\":[1,2]}")), ESearchCase::CaseSensitive));
+	EXPECT_FALSE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromView(Text.View()), Object));
+	EXPECT_FALSE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::CreateFromView(Text.View().substr(0, 10)), Object));
+	TSharedPtr<FJsonValue> Value;
+	const std::string Bytes = "[\"\xC3\xA4\"]xyz";
+	ASSERT_TRUE(
+		FJsonSerializer::Deserialize(TJsonReaderFactory<UTF8CHAR>::CreateFromView(std::string_view(Bytes).substr(0, 6)), Value));
+	EXPECT_TRUE(Value->AsArray()[0]->AsString().Equals(FString(TEXT("ä")), ESearchCase::CaseSensitive));
+}
+
+// Entries repeat their keys: every object keeps each key's own spelling, also keys
+// alike in length and in their first, middle and last characters.
+TEST(JsonReader, RepeatedKeysKeepTheirSpellings)
+{
+	const TSharedPtr<FJsonValue> Root
+		= ParseUtf8("[{\"abxc\":1,\"ayxc\":2,\"Abxc\":3},{\"ayxc\":4,\"abxc\":5},{\"abxc\":6,\"\":7,\"abxc\\u0021\":8}]");
+	ASSERT_TRUE(Root);
+	EXPECT_TRUE(
+		Condensed(Root).Equals(FString(TEXT("[{\"Abxc\":3,\"ayxc\":2},{\"ayxc\":4,\"abxc\":5},{\"abxc\":6,\"\":7,\"abxc!\":8}]")),
+			ESearchCase::CaseSensitive));
+}

@@ -141,3 +141,36 @@ TEST(JsonValue, ContainerReadsGiveEmptyDefaults)
 	ASSERT_EQ(Elements.Num(), 1);
 	EXPECT_TRUE(Elements[0]->IsNull());
 }
+
+// The reads that share nothing agree with the shared ones, for parsed and built values alike.
+TEST(JsonValue, UnsharedReadsMatchTheSharedOnes)
+{
+	const TSharedPtr<FJsonObject> Parsed = JsonTest::ParseObject(TEXT("{\"pos\":[1.5,null],\"self\":{\"id\":\"p-1\"},\"n\":3}"));
+	ASSERT_TRUE(Parsed);
+	const TSharedRef<FJsonObject> Built = MakeShared<FJsonObject>();
+	Built->SetArrayField(TEXT("pos"), {MakeShared<FJsonValueNumber>(1.5), nullptr});
+	const TSharedRef<FJsonObject> Self = MakeShared<FJsonObject>();
+	Self->SetStringField(TEXT("id"), TEXT("p-1"));
+	Built->SetObjectField(TEXT("self"), Self.ToSharedPtr());
+	Built->SetNumberField(TEXT("n"), 3);
+	for (const FJsonObject* Object : {Parsed.Get(), &Built.Get()})
+	{
+		const FJsonValue* Pos = Object->FindField(TEXT("POS"));
+		ASSERT_TRUE(Pos);
+		EXPECT_EQ(Pos->ArrayNum(), 2);
+		ASSERT_TRUE(Pos->ArrayAt(0) && Pos->ArrayAt(1));
+		EXPECT_EQ(Pos->ArrayAt(0)->AsNumber(), 1.5);
+		EXPECT_TRUE(Pos->ArrayAt(1)->IsNull());
+		EXPECT_FALSE(Pos->ArrayAt(2));
+		EXPECT_FALSE(Pos->ArrayAt(-1));
+		EXPECT_FALSE(Pos->ObjectView());
+		const FJsonValue* SelfValue = Object->FindField(TEXT("self"));
+		ASSERT_TRUE(SelfValue && SelfValue->ObjectView());
+		EXPECT_EQ(SelfValue->ObjectView(), SelfValue->AsObject().Get());
+		EXPECT_EQ(SelfValue->ArrayNum(), 0);
+		EXPECT_FALSE(SelfValue->ArrayAt(0));
+		EXPECT_EQ(Object->FindField(TEXT("n"))->ArrayNum(), 0);
+		EXPECT_FALSE(Object->FindField(TEXT("missing")));
+	}
+	EXPECT_FALSE(MakeShared<FJsonValueObject>(nullptr)->ObjectView());
+}
