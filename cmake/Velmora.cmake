@@ -81,10 +81,8 @@ endfunction()
 # module itself and for the few tests of a module's private classes.
 function(velmora_private_headers target name)
   set(private_root ${VELMORA_MODULE_HEADERS}/Private/${name})
-  if(NOT IS_SYMLINK ${private_root}/${name})
-    file(MAKE_DIRECTORY ${private_root})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/Platform/${name} ${private_root}/${name} SYMBOLIC)
-  endif()
+  file(MAKE_DIRECTORY ${private_root})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/Platform/${name} ${private_root}/${name} SYMBOLIC)
   target_include_directories(${target} BEFORE PRIVATE ${private_root})
 endfunction()
 
