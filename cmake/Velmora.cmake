@@ -37,19 +37,72 @@ function(velmora_heavy_compile target)
   set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE velmora_heavy)
 endfunction()
 
-function(velmora_add_if_present dir)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
+# Where the include trees of the platform modules live, and the module list.
+set(VELMORA_MODULE_HEADERS ${CMAKE_BINARY_DIR}/ModuleHeaders)
+set(VELMORA_MODULE_LIST ${CMAKE_BINARY_DIR}/Modules.txt)
+file(WRITE ${VELMORA_MODULE_LIST} "")
+
+# velmora_platform_library(Core SOURCES ... DEPENDS ... PRIVATE ...): the
+# static library PlatformCore, whose headers are included as "Core/String.h".
+# Its dependents see only its public headers: an include tree in the build
+# folder links every header of Platform/Core except those below a Private/
+# folder (a new header appears at the next build, the glob is checked then).
+# The module's own sources see its real folder. DEPENDS are the public
+# dependencies. BORROWED are single headers of a module above it that it
+# implements ("Launch/Presenter.h"): exported with its own headers, without
+# linking that module. The layering check reads both from the module list.
+function(velmora_platform_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE;BORROWED" ${ARGN})
+  set(module_dir ${CMAKE_SOURCE_DIR}/Platform/${name})
+  set(public_root ${VELMORA_MODULE_HEADERS}/Public/${name})
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${module_dir} ${module_dir}/*.h)
+  list(FILTER headers EXCLUDE REGEX "(^|/)Private/")
+  file(REMOVE_RECURSE ${public_root})
+  foreach(header ${headers})
+    get_filename_component(header_dir ${public_root}/${name}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${header_dir})
+    file(CREATE_LINK ${module_dir}/${header} ${public_root}/${name}/${header} SYMBOLIC)
+  endforeach()
+
+  add_library(Platform${name} STATIC ${ARG_SOURCES})
+  target_include_directories(Platform${name} PUBLIC ${public_root})
+  velmora_private_headers(Platform${name} ${name})
+  target_link_libraries(Platform${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE})
+  foreach(header ${ARG_BORROWED})
+    get_filename_component(header_dir ${public_root}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${header_dir})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/Platform/${header} ${public_root}/${header} SYMBOLIC)
+  endforeach()
+  velmora_declare_module(${name} Platform/${name} ${ARG_DEPENDS} ${ARG_PRIVATE} ${ARG_BORROWED})
 endfunction()
 
-# velmora_platform_library(Core SOURCES ... DEPENDS ...): the static library
-# PlatformCore; headers are included as "Core/String.h" from Platform/.
-function(velmora_platform_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE" ${ARGN})
-  add_library(Platform${name} STATIC ${ARG_SOURCES})
-  target_include_directories(Platform${name} PUBLIC ${CMAKE_SOURCE_DIR}/Platform)
-  target_link_libraries(Platform${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE})
+# velmora_private_headers(Target Module): Target's sources see the whole folder
+# of Platform/Module, Private/ included, ahead of its public headers. For the
+# module itself and for the few tests of a module's private classes.
+function(velmora_private_headers target name)
+  set(private_root ${VELMORA_MODULE_HEADERS}/Private/${name})
+  file(MAKE_DIRECTORY ${private_root})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/Platform/${name} ${private_root}/${name} SYMBOLIC)
+  target_include_directories(${target} BEFORE PRIVATE ${private_root})
+endfunction()
+
+# velmora_declare_module(Name Folder Libraries-or-headers...): one line of
+# the module list that the layering check reads: the module, its source
+# folder, the platform modules it may include (other libraries are left out)
+# and the single headers it borrows.
+function(velmora_declare_module name folder)
+  set(modules "")
+  set(headers "")
+  foreach(item ${ARGN})
+    if(item MATCHES "\\.h$")
+      list(APPEND headers ${item})
+    elseif(item MATCHES "^Platform(.+)$")
+      list(APPEND modules ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  list(JOIN modules " " modules)
+  list(JOIN headers " " headers)
+  file(APPEND ${VELMORA_MODULE_LIST} "${name}\t${folder}\t${modules}\t${headers}\n")
 endfunction()
 
 # velmora_test(Name SOURCES ... LIBS ...): one GoogleTest program whose tests

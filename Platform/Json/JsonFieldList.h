@@ -9,7 +9,7 @@
 #include "Core/SharedPointer.h"
 #include "Core/String.h"
 #include "Json/JsonFieldName.h"
-#include "Json/Private/JsonArenaAllocator.h"
+#include "Json/JsonArenaAllocator.h"
 
 #include <memory>
 #include <string_view>

@@ -30,7 +30,7 @@
 #include "Core/String.h"
 #include "Json/JsonObject.h"
 #include "Json/JsonValue.h"
-#include "Json/Private/JsonPrinter.h"
+#include "Json/JsonPrinter.h"
 
 #include <type_traits>
 

@@ -7,7 +7,7 @@
 // Values of other documents and new values that do not reach this document are
 // held as they are.
 
-#include "Json/Private/JsonArena.h"
+#include "Json/JsonArena.h"
 
 #include <memory>
 

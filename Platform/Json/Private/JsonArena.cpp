@@ -1,4 +1,4 @@
-#include "Json/Private/JsonArena.h"
+#include "Json/JsonArena.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include "Json/JsonObject.h"
 #include "Json/JsonValue.h"
-#include "Json/Private/JsonArena.h"
+#include "Json/JsonArena.h"
 
 class FJsonArenaString final : public FJsonValue
 {

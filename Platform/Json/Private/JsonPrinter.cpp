@@ -1,4 +1,4 @@
-#include "Json/Private/JsonPrinter.h"
+#include "Json/JsonPrinter.h"
 
 #include "Core/Char.h"
 #include "Json/JsonObject.h"

@@ -2,7 +2,7 @@
 
 #include "Core/Char.h"
 #include "Core/Log.h"
-#include "Slate/Fonts/FontFace.h"
+#include "Slate/Fonts/Private/FontFace.h"
 
 #include <algorithm>
 

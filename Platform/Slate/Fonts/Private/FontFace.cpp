@@ -1,4 +1,4 @@
-#include "Slate/Fonts/FontFace.h"
+#include "Slate/Fonts/Private/FontFace.h"
 
 #include "Slate/Fonts/SlateFontService.h"
 

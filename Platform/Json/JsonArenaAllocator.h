@@ -2,7 +2,7 @@
 // A standard allocator that takes memory from a document's arena, or from the
 // heap when it has none. Memory from the arena is given back with the arena.
 
-#include "Json/Private/JsonArena.h"
+#include "Json/JsonArena.h"
 
 #include <memory>
 #include <type_traits>

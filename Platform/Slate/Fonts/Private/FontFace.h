@@ -1,7 +1,7 @@
 #pragma once
 // One FreeType face of the font service, with its glyph metrics and kerning
 // pairs cached in font units so that one cache serves every size. Private to
-// the font service.
+// the font service: only its sources see it, with the FreeType headers.
 
 #include "Core/Map.h"
 #include "Core/SharedPointer.h"
