@@ -134,7 +134,11 @@ void FSdlPresenter::Present(const UGameViewportClient& Viewport)
 	const double Start = FPlatformTime::Seconds();
 	Stats.OverlayDrawCalls = OverlayRenderer->Draw(Canvas, FSlateApplication::Get().GetDrawElements(), FVector2D(Size.X, Size.Y));
 	Stats.CpuMilliseconds += (FPlatformTime::Seconds() - Start) * 1000.0;
-	if (!Settings.ScreenshotPath.IsEmpty() && Frame == Settings.ScreenshotFrame) WriteScreenshot(Size);
+	if (!Settings.ScreenshotPath.IsEmpty() && Frame == Settings.ScreenshotFrame)
+	{
+		WriteScreenshot(Size);
+		if (Viewport.GetWorld()) LogScreenshotView(Canvas.GetView());
+	}
 	SDL_GL_SwapWindow(Window);
 	UpdatePointerGrab(Viewport);
 	LastStats = Stats;
@@ -184,6 +188,24 @@ void FSdlPresenter::BeginFrame(const FIntPoint& Size) const
 	glClearColor(SkyColor[0], SkyColor[1], SkyColor[2], 1.f);
 	glDepthMask(GL_TRUE);
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// What the picture was drawn from, so that a check can tell what each pixel should show.
+void FSdlPresenter::LogScreenshotView(const FSceneView& View) const
+{
+	FString Points;
+	for (const FPointLightInfo& Light : Scene->PointLights)
+	{
+		Points += FString::Printf(TEXT("%s%.3f,%.3f,%.3f,%.3f,%.6f,%.6f,%.6f"), Points.IsEmpty() ? TEXT("") : TEXT(";"),
+			Light.Location.X, Light.Location.Y, Light.Location.Z, Light.Radius, Light.Color.R, Light.Color.G, Light.Color.B);
+	}
+	const FVector& Sun = Scene->SunDirection;
+	UE_LOG(LogTemp, Display,
+		TEXT("VELMORA_SCREENSHOT_VIEW frame=%d location=%.3f,%.3f,%.3f rotation=%.6f,%.6f,%.6f fov=%.6f sun=%.6f,%.6f,%.6f "
+			 "sun_color=%.6f,%.6f,%.6f ambient=%.6f,%.6f,%.6f points=%s"),
+		Frame, View.ViewLocation.X, View.ViewLocation.Y, View.ViewLocation.Z, View.ViewRotation.Pitch, View.ViewRotation.Yaw,
+		View.ViewRotation.Roll, View.FOV, Sun.X, Sun.Y, Sun.Z, Scene->SunColor.R, Scene->SunColor.G, Scene->SunColor.B,
+		Scene->AmbientColor.R, Scene->AmbientColor.G, Scene->AmbientColor.B, *Points);
 }
 
 // OpenGL's rows start at the bottom; the file's at the top.

@@ -5,7 +5,8 @@
 // and the widget draw list hold: the world from the canvas's view, the
 // canvas on top, the widgets over both. It reads them and changes nothing,
 // so a windowed run plays the frames a headless one plays. On the frame the
-// settings name it writes the picture as a PNG file and goes on.
+// settings name it writes the picture as a PNG file, logs the view and the
+// lights it was drawn with, and goes on.
 
 #include "Core/Math/IntPoint.h"
 #include "Core/SharedPointer.h"
@@ -75,4 +76,5 @@ private:
 	void BeginFrame(const FIntPoint& Size) const;
 	void UpdatePointerGrab(const UGameViewportClient& Viewport);
 	void WriteScreenshot(const FIntPoint& Size) const;
+	void LogScreenshotView(const FSceneView& View) const;
 };

@@ -1,17 +1,21 @@
-// The client in its window, joined to the local server: the screenshot of a
-// frame after the join shows the start region's hex terrain in its floor
-// colour around the middle of the picture.
+// The client in its window against the local server, judged by its
+// screenshots: joined, the start region's hex terrain around the middle of
+// the picture in the colours the landscape gives it, lit as the renderer
+// lights it, and the HUD's top bar at the top; without an account, the
+// login form's backdrop.
 
 #include "ChildProcess.h"
 #include "Core/Math/Color.h"
 #include "Render/PngFile.h"
 #include "ServerProcess.h"
 #include "TempFolder.h"
+#include "TerrainPicture.h"
 #include "XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,11 +66,36 @@ std::vector<double> MedianAround(const FPngImage& Image, const std::vector<std::
 	return Median;
 }
 
+// The region the client built last before the screenshot was written.
+std::string RegionBefore(const std::string& Log, size_t Written)
+{
+	const std::string Key = "SKARVEL_PREVIEW_READY dungeon=";
+	const size_t At = Log.rfind(Key, Written);
+	if (At == std::string::npos) return {};
+	const size_t Start = At + Key.size();
+	return Log.substr(Start, Log.find(' ', Start) - Start);
+}
+
 // A canvas or widget colour as the frame shows it (sRGB), at full cover.
 std::vector<double> Shown(const FLinearColor& Color)
 {
 	const FColor Srgb = FLinearColor(Color.R, Color.G, Color.B, 1.f).ToFColor(true);
 	return {double(Srgb.R), double(Srgb.G), double(Srgb.B)};
+}
+
+// Whether the expected colour stays within a few levels one pixel away on every side.
+bool IsSmooth(const FTerrainPicture& Terrain, const FShotView& Shot, int X, int Y, const FRgb& Expected)
+{
+	for (const auto& [DeltaX, DeltaY] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+	{
+		const std::optional<FRgb> Beside = Terrain.Expected(Shot, X + DeltaX, Y + DeltaY);
+		if (!Beside) return false;
+		for (int Channel = 0; Channel < 3; ++Channel)
+		{
+			if (std::fabs((*Beside)[Channel] - Expected[Channel]) > 3.0) return false;
+		}
+	}
+	return true;
 }
 
 class WindowEndToEndTest : public ::testing::Test
@@ -106,7 +135,7 @@ protected:
 	}
 };
 
-TEST_F(WindowEndToEndTest, AfterJoiningTheHudTopBarIsDrawnOverTheWorld)
+TEST_F(WindowEndToEndTest, AfterJoiningTheTerrainAndTheHudTopBarAreDrawn)
 {
 	const std::string Picture = Folder.Path() + "/joined.png";
 	const std::string Log = RunClient(150, 140, Picture);
@@ -129,6 +158,49 @@ TEST_F(WindowEndToEndTest, AfterJoiningTheHudTopBarIsDrawnOverTheWorld)
 	{
 		EXPECT_NEAR(Bar[Channel], BarColor[Channel], 40.0) << "top bar, channel " << Channel;
 	}
+
+	// Whatever the camera's way to the hero, the picture was drawn from the
+	// logged view: each pixel of a grid around the middle shows the terrain
+	// the ray through it meets. Pixels where the expected colour changes
+	// from one pixel to the next (tile edges) tell nothing about a renderer
+	// that rounds otherwise, and the hero or an enemy may cover some pixels,
+	// but a missing terrain, the sky or a colour not lit as it should be
+	// misses nearly all of them.
+	const std::string Region = RegionBefore(Log, Written);
+	ASSERT_FALSE(Region.empty()) << "no landscape before the picture\n" << Log;
+	FShotView Shot;
+	ASSERT_TRUE(ParseShotView(Log, 140, Shot)) << Log;
+	Shot.View.ViewSize = FVector2D(Image.Width, Image.Height);
+	const FTerrainPicture Terrain(Region);
+	ASSERT_TRUE(Terrain.IsValid()) << Region;
+	constexpr double Tolerance = 4.0;
+	int Judged = 0;
+	int Matching = 0;
+	std::stringstream Misses;
+	for (int Y = 264; Y <= 584; Y += 32)
+	{
+		for (int X = 400; X <= 880; X += 32)
+		{
+			const std::optional<FRgb> Expected = Terrain.Expected(Shot, X, Y);
+			if (!Expected || !IsSmooth(Terrain, Shot, X, Y, *Expected)) continue;
+			++Judged;
+			const uint8* Pixel = Image.Pixels.GetData() + (size_t(Y) * Image.Width + X) * 4;
+			bool bMatches = true;
+			for (int Channel = 0; Channel < 3; ++Channel)
+			{
+				bMatches = bMatches && std::fabs(Pixel[Channel] - (*Expected)[Channel]) <= Tolerance;
+			}
+			if (bMatches)
+			{
+				++Matching;
+				continue;
+			}
+			Misses << " (" << X << "," << Y << ") shows " << int(Pixel[0]) << "," << int(Pixel[1]) << "," << int(Pixel[2])
+				   << " for " << (*Expected)[0] << "," << (*Expected)[1] << "," << (*Expected)[2] << ";";
+		}
+	}
+	EXPECT_GE(Judged, 60) << "the view has the terrain around the middle";
+	EXPECT_GE(Matching, Judged * 2 / 3) << Matching << " of " << Judged << " match;" << Misses.str();
 }
 } // namespace
 
