@@ -10,6 +10,8 @@
 #include "Render/RenderScene.h"
 #include "Render/SdlCursor.h"
 #include "Render/SdlInput.h"
+#include "Render/SdlWindow.h"
+#include "Render/SdlWindowModes.h"
 #include "Render/WorldRenderer.h"
 #include "Slate/Application/HeadlessCursor.h"
 #include "Slate/Application/SlateApplication.h"
@@ -59,7 +61,7 @@ TUniquePtr<FSdlPresenter> FSdlPresenter::Create(const FSdlPresenterSettings& Set
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-	const uint32 Flags = SDL_WINDOW_OPENGL | (Settings.bHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+	const uint32 Flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (Settings.bHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
 	SDL_Window* Window = SDL_CreateWindow(
 		Settings.Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Settings.Size.X, Settings.Size.Y, Flags);
 	if (!Window)
@@ -92,9 +94,10 @@ TUniquePtr<FSdlPresenter> FSdlPresenter::Create(const FSdlPresenterSettings& Set
 FSdlPresenter::FSdlPresenter(const FSdlPresenterSettings& InSettings, SDL_Window* InWindow, void* InContext)
 	: Settings(InSettings), Window(InWindow), Context(InContext), Input(MakeUnique<FSdlInput>(WindowNumber)),
 	  WorldRenderer(MakeUnique<FWorldRenderer>()), OverlayRenderer(MakeUnique<FOverlayRenderer>()),
-	  Scene(MakeUnique<FRenderScene>())
+	  Scene(MakeUnique<FRenderScene>()), NativeWindow(MakeShared<FSdlWindow>(InWindow))
 {
 	RegisterNativeWindow(Window);
+	FSlateApplication::Get().SetDisplayWorkArea(FSdlWindowModes::WorkArea(Window));
 	FSlateApplication::Get().SetPlatformCursor(MakeShared<FSdlCursor>(Window));
 	// Typed text reaches the focused widget as character events.
 	Input->SetCharacterSink([](TCHAR Character) { FSlateApplication::Get().QueueCharacterEvent(Character); });
@@ -108,6 +111,8 @@ FSdlPresenter::~FSdlPresenter()
 	WorldRenderer.reset();
 	OverlayRenderer.reset();
 	Input.reset();
+	// The widgets' window may outlive the presenter.
+	NativeWindow->Detach();
 	FHeadlessNative::RemoveWindow(WindowNumber);
 	FSlateApplication::Get().SetPlatformCursor(MakeShared<FHeadlessCursor>());
 	SDL_GL_DeleteContext(Context);
@@ -119,6 +124,14 @@ void FSdlPresenter::PumpEvents()
 {
 	const FDriverAllocations DriverAllocations;
 	Input->Pump(Window);
+	if (!Input->TakeWindowChanged()) return;
+	RegisterNativeWindow(Window);
+	FSlateApplication::Get().SetDisplayWorkArea(FSdlWindowModes::WorkArea(Window));
+}
+
+TSharedPtr<FGenericWindow> FSdlPresenter::GetNativeWindow() const
+{
+	return NativeWindow;
 }
 
 void FSdlPresenter::Present(const UGameViewportClient& Viewport)

@@ -17,6 +17,7 @@
 struct SDL_Window;
 class FOverlayRenderer;
 class FSdlInput;
+class FSdlWindow;
 class FWorldRenderer;
 class UWorld;
 struct FRenderScene;
@@ -49,8 +50,12 @@ public:
 	static TUniquePtr<FSdlPresenter> Create(const FSdlPresenterSettings& Settings);
 	~FSdlPresenter() override;
 
+	// Also tells the native layer and the widgets where the window now lies
+	// and the work area of its display, after it was moved or resized.
 	void PumpEvents() override;
 	void Present(const UGameViewportClient& Viewport) override;
+	// Resizable; its size is the frame's once the loop has the viewport follow it.
+	TSharedPtr<FGenericWindow> GetNativeWindow() const override;
 	// The world alone, as Present draws it, for benchmarks.
 	FFrameStats DrawWorld(const UWorld& World, const FSceneView& View);
 	const FFrameStats& GetLastFrameStats() const { return LastStats; }
@@ -69,6 +74,7 @@ private:
 	TUniquePtr<FWorldRenderer> WorldRenderer;
 	TUniquePtr<FOverlayRenderer> OverlayRenderer;
 	TUniquePtr<FRenderScene> Scene;
+	TSharedPtr<FSdlWindow> NativeWindow;
 	int32 Frame = 0;
 	FFrameStats LastStats;
 	bool bGrabbed = false;
