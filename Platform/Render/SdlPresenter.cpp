@@ -147,7 +147,7 @@ void FSdlPresenter::Present(const UGameViewportClient& Viewport)
 	const double Start = FPlatformTime::Seconds();
 	Stats.OverlayDrawCalls = OverlayRenderer->Draw(Canvas, FSlateApplication::Get().GetDrawElements(), FVector2D(Size.X, Size.Y));
 	Stats.CpuMilliseconds += (FPlatformTime::Seconds() - Start) * 1000.0;
-	if (!Settings.ScreenshotPath.IsEmpty() && Frame == Settings.ScreenshotFrame)
+	if (IsScreenshotFrame())
 	{
 		WriteScreenshot(Size);
 		if (Viewport.GetWorld()) LogScreenshotView(Canvas.GetView());
@@ -203,6 +203,25 @@ void FSdlPresenter::BeginFrame(const FIntPoint& Size) const
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+bool FSdlPresenter::IsScreenshotFrame() const
+{
+	if (Settings.ScreenshotPath.IsEmpty() || Frame < Settings.ScreenshotFrame) return false;
+	const int32 After = Frame - Settings.ScreenshotFrame;
+	return After == 0 || (Settings.ScreenshotEvery > 0 && After % Settings.ScreenshotEvery == 0);
+}
+
+FString FSdlPresenter::ScreenshotPath() const
+{
+	const FString& Path = Settings.ScreenshotPath;
+	if (Settings.ScreenshotEvery <= 0) return Path;
+	int32 Dot = INDEX_NONE;
+	int32 Slash = INDEX_NONE;
+	Path.FindLastChar(TEXT('.'), Dot);
+	Path.FindLastChar(TEXT('/'), Slash);
+	if (Dot == INDEX_NONE || Dot < Slash) Dot = Path.Len();
+	return Path.Left(Dot) + FString::Printf(TEXT("-%d"), Frame) + Path.Mid(Dot);
+}
+
 // What the picture was drawn from, so that a check can tell what each pixel should show.
 void FSdlPresenter::LogScreenshotView(const FSceneView& View) const
 {
@@ -240,11 +259,12 @@ void FSdlPresenter::WriteScreenshot(const FIntPoint& Size) const
 	}
 	// The frame is opaque, whatever the blending left in alpha.
 	for (int32 Index = 3; Index < Image.Pixels.Num(); Index += 4) Image.Pixels[Index] = 255;
-	if (FPngFile::Write(Settings.ScreenshotPath, Image))
+	const FString Path = ScreenshotPath();
+	if (FPngFile::Write(Path, Image))
 	{
 		UE_LOG(LogTemp, Display, TEXT("VELMORA_SCREENSHOT_WRITTEN frame=%d size=%dx%d path=%s"), Frame, Size.X, Size.Y,
-			*SafeLogText(Settings.ScreenshotPath));
+			*SafeLogText(Path));
 		return;
 	}
-	UE_LOG(LogTemp, Warning, TEXT("VELMORA_SCREENSHOT_FAILED frame=%d path=%s"), Frame, *SafeLogText(Settings.ScreenshotPath));
+	UE_LOG(LogTemp, Warning, TEXT("VELMORA_SCREENSHOT_FAILED frame=%d path=%s"), Frame, *SafeLogText(Path));
 }

@@ -4,7 +4,7 @@
 // window's events on (SdlInput.h) and draws what the world, the HUD canvas
 // and the widget draw list hold: the world from the canvas's view, the
 // canvas on top, the widgets over both. It reads them and changes nothing,
-// so a windowed run plays the frames a headless one plays. On the frame the
+// so a windowed run plays the frames a headless one plays. On the frames the
 // settings name it writes the picture as a PNG file, logs the view and the
 // lights it was drawn with, and goes on.
 
@@ -30,6 +30,9 @@ struct FSdlPresenterSettings
 	// Empty: no screenshot. The frame counts from 0.
 	FString ScreenshotPath;
 	int32 ScreenshotFrame = 0;
+	// Above 0: also every that many frames after it, each file named with its
+	// frame ("shot.png" becomes "shot-140.png").
+	int32 ScreenshotEvery = 0;
 	// A window that is not shown (benchmarks).
 	bool bHidden = false;
 };
@@ -81,6 +84,8 @@ private:
 
 	void BeginFrame(const FIntPoint& Size) const;
 	void UpdatePointerGrab(const UGameViewportClient& Viewport);
+	bool IsScreenshotFrame() const;
+	FString ScreenshotPath() const;
 	void WriteScreenshot(const FIntPoint& Size) const;
 	void LogScreenshotView(const FSceneView& View) const;
 };

@@ -83,6 +83,13 @@ std::vector<double> Shown(const FLinearColor& Color)
 	return {double(Srgb.R), double(Srgb.G), double(Srgb.B)};
 }
 
+struct FJudgement
+{
+	int Judged = 0;
+	int Matching = 0;
+	std::string Misses;
+};
+
 // Whether the expected colour stays within a few levels one pixel away on every side.
 bool IsSmooth(const FTerrainPicture& Terrain, const FShotView& Shot, int X, int Y, const FRgb& Expected)
 {
@@ -96,6 +103,43 @@ bool IsSmooth(const FTerrainPicture& Terrain, const FShotView& Shot, int X, int 
 		}
 	}
 	return true;
+}
+
+// Whatever the camera's way to the hero, the picture was drawn from the
+// logged view: each pixel of a grid around the middle shows the terrain the
+// ray through it meets. Pixels where the expected colour changes from one
+// pixel to the next (tile edges) tell nothing about a renderer that rounds
+// otherwise, and the hero or an enemy may cover some pixels, but a missing
+// terrain, the sky or a colour not lit as it should be misses nearly all.
+FJudgement JudgeTerrain(const FTerrainPicture& Terrain, const FShotView& Shot, const FPngImage& Image)
+{
+	constexpr double Tolerance = 4.0;
+	FJudgement Judgement;
+	std::stringstream Misses;
+	for (int Y = 264; Y <= 584; Y += 32)
+	{
+		for (int X = 400; X <= 880; X += 32)
+		{
+			const std::optional<FRgb> Expected = Terrain.Expected(Shot, X, Y);
+			if (!Expected || !IsSmooth(Terrain, Shot, X, Y, *Expected)) continue;
+			++Judgement.Judged;
+			const uint8* Pixel = Image.Pixels.GetData() + (size_t(Y) * Image.Width + X) * 4;
+			bool bMatches = true;
+			for (int Channel = 0; Channel < 3; ++Channel)
+			{
+				bMatches = bMatches && std::fabs(Pixel[Channel] - (*Expected)[Channel]) <= Tolerance;
+			}
+			if (bMatches)
+			{
+				++Judgement.Matching;
+				continue;
+			}
+			Misses << " (" << X << "," << Y << ") shows " << int(Pixel[0]) << "," << int(Pixel[1]) << "," << int(Pixel[2])
+				   << " for " << (*Expected)[0] << "," << (*Expected)[1] << "," << (*Expected)[2] << ";";
+		}
+	}
+	Judgement.Misses = Misses.str();
+	return Judgement;
 }
 
 class WindowEndToEndTest : public ::testing::Test
@@ -112,9 +156,10 @@ protected:
 		ASSERT_TRUE(Server.Start({"--tick-ms", "20", "--token", Token}));
 	}
 
-	// Runs the client windowed for Frames frames and writes frame Shot; its log.
-	// Without the token it has no account and shows the login form.
-	std::string RunClient(int Frames, int Shot, const std::string& Picture, bool bWithToken = true) const
+	// Runs the client windowed for Frames frames and writes frame Shot (and
+	// every Every-th after it); its log. Without the token it has no account
+	// and shows the login form.
+	std::string RunClient(int Frames, int Shot, const std::string& Picture, bool bWithToken = true, int Every = 0) const
 	{
 		const std::string Profile = Folder.Path() + "/profile";
 		std::filesystem::create_directories(Profile);
@@ -128,79 +173,57 @@ protected:
 		if (bWithToken) Setup.Environment->push_back(std::string("SKARVEL_SESSION_TOKEN=") + Token);
 		const pid_t Client = StartChild(
 			{VELMORA_CLIENT_PROGRAM, "-VelmoraWindowed", "-VelmoraMaxFPS=30", "-VelmoraFrames=" + std::to_string(Frames),
-				"-VelmoraScreenshot=" + Picture, "-VelmoraScreenshotFrame=" + std::to_string(Shot)},
+				"-VelmoraScreenshot=" + Picture, "-VelmoraScreenshotFrame=" + std::to_string(Shot),
+				"-VelmoraScreenshotEvery=" + std::to_string(Every)},
 			Setup);
-		EXPECT_EQ(WaitForChild(Client, std::chrono::seconds(240)), 0);
+		EXPECT_EQ(WaitForChild(Client, std::chrono::seconds(420)), 0);
 		return ReadText(Log);
 	}
 };
 
 TEST_F(WindowEndToEndTest, AfterJoiningTheTerrainAndTheHudTopBarAreDrawn)
 {
-	const std::string Picture = Folder.Path() + "/joined.png";
-	const std::string Log = RunClient(150, 140, Picture);
+	// Four pictures two seconds apart: the ground areas of the server's hazard
+	// and spells stand large and translucent over the terrain now and then,
+	// and may cover the middle of one or two pictures, not of all.
+	const int Frames[] = {120, 180, 240, 300};
+	const std::string Log = RunClient(305, Frames[0], Folder.Path() + "/joined.png", true, 60);
 
 	ASSERT_NE(Log.find("VELMORA_WINDOW_OPENED"), std::string::npos) << Log;
 	const size_t Joined = Log.find("SKARVEL_SERVER_JOINED");
-	const size_t Written = Log.find("VELMORA_SCREENSHOT_WRITTEN frame=140");
+	const size_t Written = Log.find("VELMORA_SCREENSHOT_WRITTEN frame=120");
 	ASSERT_NE(Joined, std::string::npos) << Log;
 	ASSERT_NE(Written, std::string::npos) << Log;
-	EXPECT_LT(Joined, Written) << "the picture is of a joined frame";
-
-	FPngImage Image;
-	ASSERT_TRUE(FPngFile::Read(FString(Picture), Image));
-	ASSERT_EQ(Image.Width, 1280);
-	ASSERT_EQ(Image.Height, 720);
-	// The HUD's top bar (64 px, 85 % cover) over whatever lies behind it, between its texts.
-	const std::vector<double> Bar = MedianAround(Image, {{160, 58}, {480, 58}, {640, 58}, {800, 58}, {1120, 58}});
-	const std::vector<double> BarColor = Shown(FLinearColor(0.02f, 0.03f, 0.04f));
-	for (int Channel = 0; Channel < 3; ++Channel)
-	{
-		EXPECT_NEAR(Bar[Channel], BarColor[Channel], 40.0) << "top bar, channel " << Channel;
-	}
-
-	// Whatever the camera's way to the hero, the picture was drawn from the
-	// logged view: each pixel of a grid around the middle shows the terrain
-	// the ray through it meets. Pixels where the expected colour changes
-	// from one pixel to the next (tile edges) tell nothing about a renderer
-	// that rounds otherwise, and the hero or an enemy may cover some pixels,
-	// but a missing terrain, the sky or a colour not lit as it should be
-	// misses nearly all of them.
+	EXPECT_LT(Joined, Written) << "the pictures are of joined frames";
 	const std::string Region = RegionBefore(Log, Written);
-	ASSERT_FALSE(Region.empty()) << "no landscape before the picture\n" << Log;
-	FShotView Shot;
-	ASSERT_TRUE(ParseShotView(Log, 140, Shot)) << Log;
-	Shot.View.ViewSize = FVector2D(Image.Width, Image.Height);
+	ASSERT_FALSE(Region.empty()) << "no landscape before the pictures\n" << Log;
 	const FTerrainPicture Terrain(Region);
 	ASSERT_TRUE(Terrain.IsValid()) << Region;
-	constexpr double Tolerance = 4.0;
-	int Judged = 0;
-	int Matching = 0;
-	std::stringstream Misses;
-	for (int Y = 264; Y <= 584; Y += 32)
+
+	std::stringstream Judgements;
+	bool bTerrainShown = false;
+	for (const int Frame : Frames)
 	{
-		for (int X = 400; X <= 880; X += 32)
+		FPngImage Image;
+		ASSERT_TRUE(FPngFile::Read(FString(Folder.Path() + "/joined-" + std::to_string(Frame) + ".png"), Image)) << Log;
+		ASSERT_EQ(Image.Width, 1280);
+		ASSERT_EQ(Image.Height, 720);
+		// The HUD's top bar (64 px, 85 % cover) over whatever lies behind it, between its texts.
+		const std::vector<double> Bar = MedianAround(Image, {{160, 58}, {480, 58}, {640, 58}, {800, 58}, {1120, 58}});
+		const std::vector<double> BarColor = Shown(FLinearColor(0.02f, 0.03f, 0.04f));
+		for (int Channel = 0; Channel < 3; ++Channel)
 		{
-			const std::optional<FRgb> Expected = Terrain.Expected(Shot, X, Y);
-			if (!Expected || !IsSmooth(Terrain, Shot, X, Y, *Expected)) continue;
-			++Judged;
-			const uint8* Pixel = Image.Pixels.GetData() + (size_t(Y) * Image.Width + X) * 4;
-			bool bMatches = true;
-			for (int Channel = 0; Channel < 3; ++Channel)
-			{
-				bMatches = bMatches && std::fabs(Pixel[Channel] - (*Expected)[Channel]) <= Tolerance;
-			}
-			if (bMatches)
-			{
-				++Matching;
-				continue;
-			}
-			Misses << " (" << X << "," << Y << ") shows " << int(Pixel[0]) << "," << int(Pixel[1]) << "," << int(Pixel[2])
-				   << " for " << (*Expected)[0] << "," << (*Expected)[1] << "," << (*Expected)[2] << ";";
+			EXPECT_NEAR(Bar[Channel], BarColor[Channel], 40.0) << "top bar, frame " << Frame << ", channel " << Channel;
 		}
+		FShotView Shot;
+		ASSERT_TRUE(ParseShotView(Log, Frame, Shot)) << Log;
+		Shot.View.ViewSize = FVector2D(Image.Width, Image.Height);
+		const FJudgement Judgement = JudgeTerrain(Terrain, Shot, Image);
+		bTerrainShown = bTerrainShown || (Judgement.Judged >= 60 && Judgement.Matching >= Judgement.Judged * 2 / 3);
+		Judgements << "frame " << Frame << ": " << Judgement.Matching << " of " << Judgement.Judged << " match;"
+				   << Judgement.Misses << "\n";
 	}
-	EXPECT_GE(Judged, 60) << "the view has the terrain around the middle";
-	EXPECT_GE(Matching, Judged * 2 / 3) << Matching << " of " << Judged << " match;" << Misses.str();
+	EXPECT_TRUE(bTerrainShown) << "no picture shows the terrain around the middle\n" << Judgements.str();
 }
 } // namespace
 
