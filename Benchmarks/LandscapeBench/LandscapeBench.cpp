@@ -1,13 +1,16 @@
 // Building the landscape of the largest region of the shipped content: the
 // scene with the most floor entries among Content/Raw/scenes. One build per
 // iteration in a fresh world, in milliseconds; the process's peak memory is
-// printed after reading the scenes and, counted anew, over the builds.
+// printed after reading the scenes and, counted anew, over the builds. Also
+// the time to add many instances to an instanced mesh.
 
 #include "Core/HAL/FileManager.h"
 #include "Core/Misc/FileHelper.h"
 #include "Core/Misc/Paths.h"
 #include "Engine/Assets/AssetLoader.h"
 #include "Engine/Assets/MaterialInterface.h"
+#include "Engine/Assets/StaticMesh.h"
+#include "Engine/Components/HierarchicalInstancedStaticMeshComponent.h"
 #include "Engine/World.h"
 #include "Json/JsonSerializer.h"
 #include "SkarvelLandscape.h"
@@ -99,6 +102,33 @@ void BuildLargestRegion(benchmark::State& State)
 	State.counters["cells"] = double(GLargest.Cells.Num());
 }
 BENCHMARK(BuildLargestRegion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Pillars as the game sets them, one instance after the other: each added
+// instance keeps the component's bounds up.
+void AddPillarInstances(benchmark::State& State)
+{
+	UStaticMesh* Cube = LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cube.Cube"));
+	for (auto _ : State)
+	{
+		State.PauseTiming();
+		UWorld* World = UWorld::CreateWorld();
+		AActor* Container = World->SpawnActor<AActor>();
+		auto* Pillars = NewObject<UHierarchicalInstancedStaticMeshComponent>(Container);
+		Container->SetRootComponent(Pillars);
+		Pillars->SetStaticMesh(Cube);
+		Pillars->RegisterComponent();
+		State.ResumeTiming();
+		for (int64 Index = 0; Index < State.range(0); ++Index)
+		{
+			Pillars->AddInstance(FTransform(FRotator::ZeroRotator, FVector(100.0 * (Index % 300), 100.0 * (Index / 300), 250)));
+		}
+		State.PauseTiming();
+		World->DestroyWorld();
+		State.ResumeTiming();
+	}
+	State.counters["instances"] = double(State.range(0));
+}
+BENCHMARK(AddPillarInstances)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)

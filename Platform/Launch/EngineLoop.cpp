@@ -38,7 +38,9 @@ void FEngineLoop::Init(UClass* GameModeClass)
 	// Headless, the top-level window is one that records what is done to it.
 	const FSlateRect Area
 		= FSlateRect::FromPointAndExtent(FVector2D::ZeroVector, FVector2D(Settings.ViewportSize.X, Settings.ViewportSize.Y));
-	FSlateApplication::Get().AddWindow(SNew(SWindow, MakeShared<FHeadlessWindow>(Area, Area)));
+	DesktopWindow = Presenter->GetNativeWindow();
+	TopWindow = SNew(SWindow, DesktopWindow ? DesktopWindow.ToSharedRef() : MakeShared<FHeadlessWindow>(Area, Area));
+	FSlateApplication::Get().AddWindow(TopWindow.ToSharedRef());
 	if (Controller) Controller->ClientSetHUD(GameMode->HUDClass);
 	World->BeginPlay();
 	LastFrameStart = FPlatformTime::Seconds();
@@ -49,6 +51,7 @@ void FEngineLoop::Tick()
 	const double FrameStart = FPlatformTime::Seconds();
 	const float DeltaSeconds = NextFrameDelta();
 	Presenter->PumpEvents();                                                         // (1) platform events into the input queue,
+	FollowDesktopWindow();                                                           //     the viewport takes the window's size,
 	ScriptedInput.QueueDue(Frames, ElapsedSeconds, FSlateApplication::Get());        //     and the script's,
 	FSlateApplication::Get().PumpEvents();                                           //     routed by the widget layer
 	FGameThreadTasks::RunPending();                                                  // (2)
@@ -77,6 +80,18 @@ int32 FEngineLoop::Exit()
 	World = nullptr;
 	Viewport = nullptr;
 	return FPlatformMisc::GetRequestedExitStatus();
+}
+
+// The user may resize the desktop window: the viewport, and with it the
+// canvas, the view and the widgets' root, take its size.
+void FEngineLoop::FollowDesktopWindow() const
+{
+	if (!DesktopWindow) return;
+	const FVector2D Size = DesktopWindow->GetRect().GetSize();
+	const FIntPoint Pixels(FMath::RoundToInt(Size.X), FMath::RoundToInt(Size.Y));
+	if (Pixels == Viewport->GetViewportSizeXY() || Pixels.X <= 0 || Pixels.Y <= 0) return;
+	Viewport->SetViewportSize(Pixels);
+	TopWindow->UpdateGeometry();
 }
 
 void FEngineLoop::EndInputFrame() const

@@ -5,8 +5,9 @@
 // configuration names), the first player controller with its camera
 // manager, the viewport, the HUD of the game mode's HUD class, and only then
 // begin play. Tick is one frame:
-//   (1) platform events from the presenter, and the scripted input's events
-//       that are due at this frame
+//   (1) platform events from the presenter (a desktop window's size
+//       becomes the viewport's), and the scripted input's events that are
+//       due at this frame
 //   (2) the game-thread task queue, in posting order
 //   (3) the world: timers, ticking actors in spawn order, life spans; then
 //       the player input forgets the frame's presses and releases
@@ -23,6 +24,8 @@
 #include "Launch/Presenter.h"
 #include "Launch/ScriptedInput.h"
 
+class FGenericWindow;
+class SWindow;
 class UClass;
 class UGameViewportClient;
 class UWorld;
@@ -52,10 +55,13 @@ private:
 	FScriptedInput ScriptedInput;
 	UWorld* World = nullptr;
 	UGameViewportClient* Viewport = nullptr;
+	TSharedPtr<FGenericWindow> DesktopWindow;
+	TSharedPtr<SWindow> TopWindow;
 	int32 Frames = 0;
 	double ElapsedSeconds = 0;
 	double LastFrameStart = 0;
 
+	void FollowDesktopWindow() const;
 	void EndInputFrame() const;
 	float NextFrameDelta();
 	void WaitForFrameRateCap(double FrameStart) const;

@@ -52,6 +52,7 @@ TUniquePtr<IPresenter> ChoosePresenter(const FLaunchSettings& Settings)
 		Window.Size = Settings.ViewportSize;
 		Window.ScreenshotPath = Settings.ScreenshotPath;
 		Window.ScreenshotFrame = Settings.ScreenshotFrame;
+		Window.ScreenshotEvery = Settings.ScreenshotEvery;
 		if (TUniquePtr<FSdlPresenter> Presenter = FSdlPresenter::Create(Window)) return Presenter;
 	}
 	if (!Settings.ScreenshotPath.IsEmpty())

@@ -78,5 +78,6 @@ FLaunchSettings FLaunchSettings::FromCommandLine(const TCHAR* CommandLine)
 	FParse::Value(CommandLine, TEXT("VelmoraInput="), Settings.InputScriptPath);
 	FParse::Value(CommandLine, TEXT("VelmoraScreenshot="), Settings.ScreenshotPath);
 	ReadFrameNumber(CommandLine, TEXT("VelmoraScreenshotFrame="), Settings.ScreenshotFrame);
+	ReadFrameNumber(CommandLine, TEXT("VelmoraScreenshotEvery="), Settings.ScreenshotEvery);
 	return Settings;
 }

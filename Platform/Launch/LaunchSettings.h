@@ -19,6 +19,9 @@
 //                         widget application (Launch/ScriptedInput.h)
 //   -VelmoraScreenshot=FILE  a windowed run writes frame N as a PNG file
 //   -VelmoraScreenshotFrame=N  that N, counted from 0 (0)
+//   -VelmoraScreenshotEvery=K  and every K-th frame after it, each to FILE
+//                         with "-" and its frame number before the extension
+//                         (0: frame N alone, to FILE)
 // A value that does not read is ignored with a warning.
 
 #include "Core/Math/IntPoint.h"
@@ -40,6 +43,7 @@ struct FLaunchSettings
 	FString InputScriptPath;
 	FString ScreenshotPath;
 	int32 ScreenshotFrame = 0;
+	int32 ScreenshotEvery = 0;
 
 	static FLaunchSettings FromCommandLine(const TCHAR* CommandLine);
 	bool HasLimit() const { return MaxFrames > 0 || MaxSeconds > 0; }

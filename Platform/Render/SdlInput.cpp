@@ -122,6 +122,11 @@ void FSdlInput::HandleWindow(const SDL_WindowEvent& Event)
 	{
 		FPlatformMisc::RequestExit(false);
 	}
+	else if (Event.event == SDL_WINDOWEVENT_MOVED || Event.event == SDL_WINDOWEVENT_SIZE_CHANGED
+		|| Event.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+	{
+		bWindowChanged = true;
+	}
 }
 
 void FSdlInput::HandleText(const char* Utf8) const

@@ -15,6 +15,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 class FSdlInput
 {
 public:
@@ -29,11 +31,14 @@ public:
 
 	void Pump(SDL_Window* Window);
 	void Handle(const SDL_Event& Event, int32 WindowHeight);
+	// Whether the window was moved or resized or went to another display since the last ask.
+	bool TakeWindowChanged() { return std::exchange(bWindowChanged, false); }
 
 private:
 	int64 WindowNumber;
 	FCharacterSink CharacterSink;
 	bool bActive = false;
+	bool bWindowChanged = false;
 	TMap<int32, SDL_GameController*> Controllers;
 	// Trigger axes seen as buttons: whether each is held, by controller and axis.
 	TSet<int64> HeldTriggers;

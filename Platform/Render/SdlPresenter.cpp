@@ -10,6 +10,8 @@
 #include "Render/RenderScene.h"
 #include "Render/SdlCursor.h"
 #include "Render/SdlInput.h"
+#include "Render/SdlWindow.h"
+#include "Render/SdlWindowModes.h"
 #include "Render/WorldRenderer.h"
 #include "Slate/Application/HeadlessCursor.h"
 #include "Slate/Application/SlateApplication.h"
@@ -59,7 +61,7 @@ TUniquePtr<FSdlPresenter> FSdlPresenter::Create(const FSdlPresenterSettings& Set
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-	const uint32 Flags = SDL_WINDOW_OPENGL | (Settings.bHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+	const uint32 Flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (Settings.bHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
 	SDL_Window* Window = SDL_CreateWindow(
 		Settings.Title.ToUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Settings.Size.X, Settings.Size.Y, Flags);
 	if (!Window)
@@ -92,9 +94,10 @@ TUniquePtr<FSdlPresenter> FSdlPresenter::Create(const FSdlPresenterSettings& Set
 FSdlPresenter::FSdlPresenter(const FSdlPresenterSettings& InSettings, SDL_Window* InWindow, void* InContext)
 	: Settings(InSettings), Window(InWindow), Context(InContext), Input(MakeUnique<FSdlInput>(WindowNumber)),
 	  WorldRenderer(MakeUnique<FWorldRenderer>()), OverlayRenderer(MakeUnique<FOverlayRenderer>()),
-	  Scene(MakeUnique<FRenderScene>())
+	  Scene(MakeUnique<FRenderScene>()), NativeWindow(MakeShared<FSdlWindow>(InWindow))
 {
 	RegisterNativeWindow(Window);
+	FSlateApplication::Get().SetDisplayWorkArea(FSdlWindowModes::WorkArea(Window));
 	FSlateApplication::Get().SetPlatformCursor(MakeShared<FSdlCursor>(Window));
 	// Typed text reaches the focused widget as character events.
 	Input->SetCharacterSink([](TCHAR Character) { FSlateApplication::Get().QueueCharacterEvent(Character); });
@@ -108,6 +111,8 @@ FSdlPresenter::~FSdlPresenter()
 	WorldRenderer.reset();
 	OverlayRenderer.reset();
 	Input.reset();
+	// The widgets' window may outlive the presenter.
+	NativeWindow->Detach();
 	FHeadlessNative::RemoveWindow(WindowNumber);
 	FSlateApplication::Get().SetPlatformCursor(MakeShared<FHeadlessCursor>());
 	SDL_GL_DeleteContext(Context);
@@ -119,6 +124,14 @@ void FSdlPresenter::PumpEvents()
 {
 	const FDriverAllocations DriverAllocations;
 	Input->Pump(Window);
+	if (!Input->TakeWindowChanged()) return;
+	RegisterNativeWindow(Window);
+	FSlateApplication::Get().SetDisplayWorkArea(FSdlWindowModes::WorkArea(Window));
+}
+
+TSharedPtr<FGenericWindow> FSdlPresenter::GetNativeWindow() const
+{
+	return NativeWindow;
 }
 
 void FSdlPresenter::Present(const UGameViewportClient& Viewport)
@@ -134,7 +147,11 @@ void FSdlPresenter::Present(const UGameViewportClient& Viewport)
 	const double Start = FPlatformTime::Seconds();
 	Stats.OverlayDrawCalls = OverlayRenderer->Draw(Canvas, FSlateApplication::Get().GetDrawElements(), FVector2D(Size.X, Size.Y));
 	Stats.CpuMilliseconds += (FPlatformTime::Seconds() - Start) * 1000.0;
-	if (!Settings.ScreenshotPath.IsEmpty() && Frame == Settings.ScreenshotFrame) WriteScreenshot(Size);
+	if (IsScreenshotFrame())
+	{
+		WriteScreenshot(Size);
+		if (Viewport.GetWorld()) LogScreenshotView(Canvas.GetView());
+	}
 	SDL_GL_SwapWindow(Window);
 	UpdatePointerGrab(Viewport);
 	LastStats = Stats;
@@ -186,6 +203,43 @@ void FSdlPresenter::BeginFrame(const FIntPoint& Size) const
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+bool FSdlPresenter::IsScreenshotFrame() const
+{
+	if (Settings.ScreenshotPath.IsEmpty() || Frame < Settings.ScreenshotFrame) return false;
+	const int32 After = Frame - Settings.ScreenshotFrame;
+	return After == 0 || (Settings.ScreenshotEvery > 0 && After % Settings.ScreenshotEvery == 0);
+}
+
+FString FSdlPresenter::ScreenshotPath() const
+{
+	const FString& Path = Settings.ScreenshotPath;
+	if (Settings.ScreenshotEvery <= 0) return Path;
+	int32 Dot = INDEX_NONE;
+	int32 Slash = INDEX_NONE;
+	Path.FindLastChar(TEXT('.'), Dot);
+	Path.FindLastChar(TEXT('/'), Slash);
+	if (Dot == INDEX_NONE || Dot < Slash) Dot = Path.Len();
+	return Path.Left(Dot) + FString::Printf(TEXT("-%d"), Frame) + Path.Mid(Dot);
+}
+
+// What the picture was drawn from, so that a check can tell what each pixel should show.
+void FSdlPresenter::LogScreenshotView(const FSceneView& View) const
+{
+	FString Points;
+	for (const FPointLightInfo& Light : Scene->PointLights)
+	{
+		Points += FString::Printf(TEXT("%s%.3f,%.3f,%.3f,%.3f,%.6f,%.6f,%.6f"), Points.IsEmpty() ? TEXT("") : TEXT(";"),
+			Light.Location.X, Light.Location.Y, Light.Location.Z, Light.Radius, Light.Color.R, Light.Color.G, Light.Color.B);
+	}
+	const FVector& Sun = Scene->SunDirection;
+	UE_LOG(LogTemp, Display,
+		TEXT("VELMORA_SCREENSHOT_VIEW frame=%d location=%.3f,%.3f,%.3f rotation=%.6f,%.6f,%.6f fov=%.6f sun=%.6f,%.6f,%.6f "
+			 "sun_color=%.6f,%.6f,%.6f ambient=%.6f,%.6f,%.6f points=%s"),
+		Frame, View.ViewLocation.X, View.ViewLocation.Y, View.ViewLocation.Z, View.ViewRotation.Pitch, View.ViewRotation.Yaw,
+		View.ViewRotation.Roll, View.FOV, Sun.X, Sun.Y, Sun.Z, Scene->SunColor.R, Scene->SunColor.G, Scene->SunColor.B,
+		Scene->AmbientColor.R, Scene->AmbientColor.G, Scene->AmbientColor.B, *Points);
+}
+
 // OpenGL's rows start at the bottom; the file's at the top.
 void FSdlPresenter::WriteScreenshot(const FIntPoint& Size) const
 {
@@ -205,11 +259,12 @@ void FSdlPresenter::WriteScreenshot(const FIntPoint& Size) const
 	}
 	// The frame is opaque, whatever the blending left in alpha.
 	for (int32 Index = 3; Index < Image.Pixels.Num(); Index += 4) Image.Pixels[Index] = 255;
-	if (FPngFile::Write(Settings.ScreenshotPath, Image))
+	const FString Path = ScreenshotPath();
+	if (FPngFile::Write(Path, Image))
 	{
 		UE_LOG(LogTemp, Display, TEXT("VELMORA_SCREENSHOT_WRITTEN frame=%d size=%dx%d path=%s"), Frame, Size.X, Size.Y,
-			*SafeLogText(Settings.ScreenshotPath));
+			*SafeLogText(Path));
 		return;
 	}
-	UE_LOG(LogTemp, Warning, TEXT("VELMORA_SCREENSHOT_FAILED frame=%d path=%s"), Frame, *SafeLogText(Settings.ScreenshotPath));
+	UE_LOG(LogTemp, Warning, TEXT("VELMORA_SCREENSHOT_FAILED frame=%d path=%s"), Frame, *SafeLogText(Path));
 }

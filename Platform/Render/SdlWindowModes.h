@@ -2,8 +2,7 @@
 // What the widget layer's windows ask of the desktop, done on an SDL window:
 // the window modes, moving and resizing, and the display's work area (the
 // desktop without panels and docks). The widget windows' calls reach these
-// once the window widget can name its native window; until then the window
-// keeps the viewport's size in windowed mode.
+// through their native window (SdlWindow.h).
 
 #include "Core/Math/IntPoint.h"
 #include "Slate/Layout/SlateRect.h"

@@ -21,6 +21,8 @@ bool UHierarchicalInstancedStaticMeshComponent::GetInstanceTransform(
 void UHierarchicalInstancedStaticMeshComponent::ClearInstances()
 {
 	Instances.Reset();
+	BoxedBox = FBox();
+	BoxedInstances = 0;
 	UpdateBounds();
 }
 
@@ -28,7 +30,19 @@ FBoxSphereBounds UHierarchicalInstancedStaticMeshComponent::CalcBounds(const FTr
 {
 	const UStaticMesh* Mesh = GetStaticMesh();
 	if (!Mesh || Instances.IsEmpty()) return USceneComponent::CalcBounds(LocalToWorld);
-	FBox Box;
-	for (const FTransform& Instance : Instances) Box += Mesh->GetBoundingBox().TransformBy(Instance * LocalToWorld);
-	return FBoxSphereBounds(Box);
+	const FBox MeshBox = Mesh->GetBoundingBox();
+	const bool bSameTransform = LocalToWorld.GetTranslation() == BoxedTransform.GetTranslation()
+		&& LocalToWorld.GetRotation() == BoxedTransform.GetRotation() && LocalToWorld.GetScale3D() == BoxedTransform.GetScale3D();
+	if (!bSameTransform || !(MeshBox == BoxedMeshBox) || BoxedInstances > Instances.Num())
+	{
+		BoxedBox = FBox();
+		BoxedMeshBox = MeshBox;
+		BoxedTransform = LocalToWorld;
+		BoxedInstances = 0;
+	}
+	for (; BoxedInstances < Instances.Num(); ++BoxedInstances)
+	{
+		BoxedBox += MeshBox.TransformBy(Instances[BoxedInstances] * LocalToWorld);
+	}
+	return FBoxSphereBounds(BoxedBox);
 }

@@ -21,4 +21,11 @@ public:
 
 private:
 	TArray<FTransform> Instances;
+	// The world box of the first BoxedInstances instances, for BoxedTransform
+	// and a mesh box of BoxedMeshBox: an added instance extends it instead of
+	// boxing every instance again, which made adding n instances cost n².
+	mutable FBox BoxedBox;
+	mutable FBox BoxedMeshBox;
+	mutable FTransform BoxedTransform;
+	mutable int32 BoxedInstances = 0;
 };

@@ -41,13 +41,13 @@ public:
 	}
 	FVector2D GetPositionInScreen() const { return NativeWindow->GetRect().GetTopLeft(); }
 	FVector2D GetSizeInScreen() const { return NativeWindow->GetRect().GetSize(); }
-
-private:
-	TSharedPtr<FGenericWindow> NativeWindow;
-
+	// Also after the native window changed by itself (the user moved or resized it).
 	void UpdateGeometry()
 	{
 		const FSlateRect Rect = NativeWindow->GetRect();
 		SetCachedGeometry(FGeometry(Rect.GetTopLeft(), Rect.GetSize()));
 	}
+
+private:
+	TSharedPtr<FGenericWindow> NativeWindow;
 };

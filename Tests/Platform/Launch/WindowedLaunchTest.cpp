@@ -19,6 +19,8 @@ TEST(LaunchSettings, ReadsTheScreenshotSwitches)
 	EXPECT_TRUE(Given.ScreenshotPath.Equals(TEXT("/tmp/frame.png")));
 	EXPECT_EQ(Given.ScreenshotFrame, 0);
 	EXPECT_EQ(FLaunchSettings::FromCommandLine(TEXT("-VelmoraScreenshotFrame=42")).ScreenshotFrame, 42);
+	EXPECT_EQ(Given.ScreenshotEvery, 0);
+	EXPECT_EQ(FLaunchSettings::FromCommandLine(TEXT("-VelmoraScreenshotEvery=60")).ScreenshotEvery, 60);
 
 	FLogCapture Log;
 	const FLaunchSettings Bad = FLaunchSettings::FromCommandLine(TEXT("-VelmoraScreenshotFrame=-1"));
