@@ -48,6 +48,9 @@ struct FGatherer
 {
 	FRenderScene& Scene;
 	const FVector& ViewLocation;
+	// The strongest directional light is the sun, whatever order the world
+	// keeps its lights in; a fill light does not replace it.
+	float SunIntensity = -1.f;
 
 	void AddShape(ERenderShape Shape, const FRenderMatrix& Model, const FLinearColor& Color) const
 	{
@@ -121,11 +124,13 @@ struct FGatherer
 		AddShape(ERenderShape::Cube, FRenderMatrix::BoxInTransform(World, Bounds.Origin, Bounds.BoxExtent), Color);
 	}
 
-	void AddLight(const ULightComponent& Light) const
+	void AddLight(const ULightComponent& Light)
 	{
 		const FLinearColor Color = Light.GetLightColor();
 		if (Cast<UDirectionalLightComponent>(&Light))
 		{
+			if (Light.Intensity <= SunIntensity) return;
+			SunIntensity = Light.Intensity;
 			const float Strength = std::clamp(Light.Intensity / 10.f, 0.f, 2.f) * 0.8f;
 			Scene.SunDirection = Light.GetForwardVector();
 			Scene.SunColor = FLinearColor(Color.R * Strength, Color.G * Strength, Color.B * Strength, 1);
@@ -143,7 +148,7 @@ struct FGatherer
 		}
 	}
 
-	void AddComponent(UActorComponent* Component) const
+	void AddComponent(UActorComponent* Component)
 	{
 		const auto* Scenic = Cast<USceneComponent>(Component);
 		if (!Scenic || !Scenic->IsRegistered() || Scenic->IsBeingDestroyed() || !Scenic->IsVisible()) return;
@@ -171,7 +176,7 @@ struct FGatherer
 void FRenderScene::Gather(const UWorld& World, const FVector& ViewLocation)
 {
 	*this = FRenderScene();
-	const FGatherer Gatherer{*this, ViewLocation};
+	FGatherer Gatherer{*this, ViewLocation};
 	TArray<UActorComponent*> Components;
 	for (AActor* Actor : World.GetActors())
 	{

@@ -137,4 +137,19 @@ TEST_F(RenderSceneTest, LightsAreReadAndOnlyTheNearestPointLightsKept)
 	EXPECT_DOUBLE_EQ(Scene.PointLights[0].Location.X, 1000.0);
 	EXPECT_DOUBLE_EQ(Scene.PointLights.Last().Location.X, 8000.0);
 }
+
+TEST_F(RenderSceneTest, TheStrongestDirectionalLightIsTheSunWhicheverComesLast)
+{
+	auto* Sun = Add<UDirectionalLightComponent>();
+	Sun->SetRelativeRotation(FRotator(-90, 0, 0));
+	Sun->Intensity = 3.f;
+	auto* Fill = Add<UDirectionalLightComponent>();
+	Fill->SetRelativeRotation(FRotator(0, 90, 0));
+	Fill->Intensity = 0.8f;
+
+	Gather();
+
+	EXPECT_NEAR(Scene.SunDirection.Z, -1.0, 1e-6);
+	EXPECT_NEAR(Scene.SunColor.R, 0.3f * 0.8f, 1e-6);
+}
 } // namespace
