@@ -4,10 +4,9 @@
 Usage: LayeringCheck.py MODULE_LIST SOURCE_DIR
 
 The module list (written by the build at configure time) has one line per
-module: its name, its folder (or a program's one file) below SOURCE_DIR, the
-platform modules it may include and the single headers of other modules it
-borrows, tab-separated; a file belongs to the module with the longest such
-path. A platform module's dependencies are public, so a module may include
+module: its name, its folder (or a program's one file) below SOURCE_DIR and
+the platform modules it may include, tab-separated; a file belongs to the
+module with the longest such path. A platform module's dependencies are public, so a module may include
 itself, its dependencies and theirs, transitively. A module never includes
 another module's Private/ headers, its public headers never include its own,
 and Platform/ never includes Source/. Prints one line per fault and exits
@@ -27,8 +26,8 @@ def read_modules(module_list):
     for line in Path(module_list).read_text(encoding="utf-8").splitlines():
         if not line.strip():
             continue
-        name, folder, dependencies, borrowed = (line.split("\t") + ["", "", ""])[:4]
-        modules[name] = (folder, dependencies.split(), set(borrowed.split()))
+        name, folder, dependencies = (line.split("\t") + ["", ""])[:3]
+        modules[name] = (folder, dependencies.split())
     return modules
 
 
@@ -59,8 +58,6 @@ def sources_of(root, modules, name):
 
 def check_include(modules, platform_names, game_headers, name, allowed, source, include):
     """Returns the fault of one include, or None."""
-    if include in modules[name][2]:
-        return None
     first = include.split("/", 1)[0]
     is_platform = modules[name][0].startswith("Platform/")
     if first in platform_names and "/" in include:
@@ -96,7 +93,7 @@ def main(argv):
 
     faults = 0
     checked = 0
-    for name, (_, dependencies, _) in sorted(modules.items()):
+    for name, (_, dependencies) in sorted(modules.items()):
         allowed = {name}
         for dependency in dependencies:
             allowed |= public_closure(modules, dependency)

@@ -48,11 +48,9 @@ file(WRITE ${VELMORA_MODULE_LIST} "")
 # folder links every header of Platform/Core except those below a Private/
 # folder (a new header appears at the next build, the glob is checked then).
 # The module's own sources see its real folder. DEPENDS are the public
-# dependencies. BORROWED are single headers of a module above it that it
-# implements ("Launch/Presenter.h"): exported with its own headers, without
-# linking that module. The layering check reads both from the module list.
+# dependencies; the layering check reads them from the module list.
 function(velmora_platform_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE;BORROWED" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE" ${ARGN})
   set(module_dir ${CMAKE_SOURCE_DIR}/Platform/${name})
   set(public_root ${VELMORA_MODULE_HEADERS}/Public/${name})
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${module_dir} ${module_dir}/*.h)
@@ -68,12 +66,7 @@ function(velmora_platform_library name)
   target_include_directories(Platform${name} PUBLIC ${public_root})
   velmora_private_headers(Platform${name} ${name})
   target_link_libraries(Platform${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE})
-  foreach(header ${ARG_BORROWED})
-    get_filename_component(header_dir ${public_root}/${header} DIRECTORY)
-    file(MAKE_DIRECTORY ${header_dir})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/Platform/${header} ${public_root}/${header} SYMBOLIC)
-  endforeach()
-  velmora_declare_module(${name} Platform/${name} ${ARG_DEPENDS} ${ARG_PRIVATE} ${ARG_BORROWED})
+  velmora_declare_module(${name} Platform/${name} ${ARG_DEPENDS} ${ARG_PRIVATE})
 endfunction()
 
 # velmora_private_headers(Target Module): Target's sources see the whole folder
@@ -86,23 +79,18 @@ function(velmora_private_headers target name)
   target_include_directories(${target} BEFORE PRIVATE ${private_root})
 endfunction()
 
-# velmora_declare_module(Name Folder Libraries-or-headers...): one line of
-# the module list that the layering check reads: the module, its source
-# folder, the platform modules it may include (other libraries are left out)
-# and the single headers it borrows.
+# velmora_declare_module(Name Folder Libraries...): one line of the module
+# list that the layering check reads: the module, its source folder and the
+# platform modules it may include (other libraries are left out).
 function(velmora_declare_module name folder)
   set(modules "")
-  set(headers "")
   foreach(item ${ARGN})
-    if(item MATCHES "\\.h$")
-      list(APPEND headers ${item})
-    elseif(item MATCHES "^Platform(.+)$")
+    if(item MATCHES "^Platform(.+)$")
       list(APPEND modules ${CMAKE_MATCH_1})
     endif()
   endforeach()
   list(JOIN modules " " modules)
-  list(JOIN headers " " headers)
-  file(APPEND ${VELMORA_MODULE_LIST} "${name}\t${folder}\t${modules}\t${headers}\n")
+  file(APPEND ${VELMORA_MODULE_LIST} "${name}\t${folder}\t${modules}\n")
 endfunction()
 
 # velmora_test(Name SOURCES ... LIBS ...): one GoogleTest program whose tests

@@ -21,7 +21,7 @@
 #include "Core/SharedPointer.h"
 #include "Launch/DrawLog.h"
 #include "Launch/LaunchSettings.h"
-#include "Launch/Presenter.h"
+#include "Engine/Presenter.h"
 #include "Launch/ScriptedInput.h"
 
 class FGenericWindow;

@@ -12,7 +12,7 @@
 #include "Core/SharedPointer.h"
 #include "Core/String.h"
 #include "Engine/Input/InputMode.h"
-#include "Launch/Presenter.h"
+#include "Engine/Presenter.h"
 
 struct SDL_Window;
 class FOverlayRenderer;
