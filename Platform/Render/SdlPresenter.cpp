@@ -40,14 +40,10 @@ void RegisterNativeWindow(SDL_Window* Window)
 {
 	SDL_Rect Display{0, 0, 0, 0};
 	SDL_GetDisplayBounds(0, &Display);
-	int32 X = 0;
-	int32 Y = 0;
-	int32 Width = 0;
-	int32 Height = 0;
-	SDL_GetWindowPosition(Window, &X, &Y);
-	SDL_GetWindowSize(Window, &Width, &Height);
-	FHeadlessNative::SetMainDisplayHeight(Display.h > 0 ? Display.h : Height);
-	FHeadlessNative::AddWindow(WindowNumber, FVector2D(X, (Display.h > 0 ? Display.h : Height) - (Y + Height)));
+	const FSlateRect Area = FSdlWindowModes::Rect(Window);
+	const double DisplayHeight = Display.h > 0 ? Display.h : Area.Bottom - Area.Top;
+	FHeadlessNative::SetMainDisplayHeight(DisplayHeight);
+	FHeadlessNative::AddWindow(WindowNumber, FVector2D(Area.Left, DisplayHeight - Area.Bottom));
 }
 } // namespace
 

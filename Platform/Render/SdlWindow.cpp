@@ -24,14 +24,7 @@ void FSdlWindow::SetWindowMode(EWindowMode::Type InMode)
 
 FSlateRect FSdlWindow::GetRect() const
 {
-	if (!Window) return LastRect;
-	int32 X = 0;
-	int32 Y = 0;
-	int32 Width = 0;
-	int32 Height = 0;
-	SDL_GetWindowPosition(Window, &X, &Y);
-	SDL_GetWindowSize(Window, &Width, &Height);
-	return FSlateRect(X, Y, X + Width, Y + Height);
+	return Window ? FSdlWindowModes::Rect(Window) : LastRect;
 }
 
 void FSdlWindow::MoveWindowTo(int32 X, int32 Y)

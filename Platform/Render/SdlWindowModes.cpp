@@ -22,6 +22,17 @@ void FSdlWindowModes::Resize(SDL_Window* Window, const FIntPoint& Size)
 	SDL_SetWindowSize(Window, std::max(Size.X, 1), std::max(Size.Y, 1));
 }
 
+FSlateRect FSdlWindowModes::Rect(SDL_Window* Window)
+{
+	int32 X = 0;
+	int32 Y = 0;
+	int32 Width = 0;
+	int32 Height = 0;
+	SDL_GetWindowPosition(Window, &X, &Y);
+	SDL_GetWindowSize(Window, &Width, &Height);
+	return FSlateRect(X, Y, X + Width, Y + Height);
+}
+
 FSlateRect FSdlWindowModes::WorkArea(SDL_Window* Window)
 {
 	const int32 Display = std::max(SDL_GetWindowDisplayIndex(Window), 0);

@@ -25,6 +25,8 @@ struct FSdlWindowModes
 	static void Move(SDL_Window* Window, const FIntPoint& Position);
 	// Sides below one pixel are raised to one.
 	static void Resize(SDL_Window* Window, const FIntPoint& Size);
+	// Where the window lies, in desktop pixels.
+	static FSlateRect Rect(SDL_Window* Window);
 	// The work area of the display the window is on; the whole display when SDL does not know it.
 	static FSlateRect WorkArea(SDL_Window* Window);
 };
