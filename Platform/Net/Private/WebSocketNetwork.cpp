@@ -32,20 +32,25 @@ FWebSocketNetwork::FWebSocketNetwork() : Io(std::make_unique<FContext>())
 FWebSocketNetwork::~FWebSocketNetwork()
 {
 	// Servers get a closing handshake where there is time for one; whatever
-	// is still running after the grace is dropped, so the join is bounded.
+	// is still running after the grace is dropped. The thread stops once every
+	// session ended or the grace ran out, not when the context runs out of
+	// work: an operation a stream keeps suspended after its socket closed
+	// still counts as work, and the join must stay bounded.
 	boost::asio::post(Io->Context, [this]() {
 		bShuttingDown = true;
 		for (auto& [Id, Session] : Sessions) Session->GoAway();
-		if (Sessions.empty()) return;
+		if (Sessions.empty()) return Io->Context.stop();
 		Io->Grace.expires_after(ShutdownGrace);
 		Io->Grace.async_wait([this](const boost::system::error_code& Cancelled) {
-			if (Cancelled) return;
-			for (auto& [Id, Session] : Sessions) Session->Abort();
+			if (!Cancelled)
+				for (auto& [Id, Session] : Sessions) Session->Abort();
+			Io->Context.stop();
 		});
 	});
 	Io->KeepRunning.reset();
 	Thread.join();
-	// The sessions hold sockets of the context, so they go first.
+	// The sessions hold sockets of the context, so they go first; the context
+	// then drops whatever handlers are left, the suspended ones included.
 	Sessions.clear();
 }
 
