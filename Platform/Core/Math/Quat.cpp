@@ -30,14 +30,6 @@ FQuat FQuat::GetNormalized(double Tolerance) const
 	return FQuat(X * Scale, Y * Scale, Z * Scale, W * Scale);
 }
 
-FVector FQuat::RotateVector(const FVector& V) const
-{
-	// v' = v + w t + q x t with t = 2 (q x v).
-	const FVector Q(X, Y, Z);
-	const FVector T = FVector::CrossProduct(Q, V) * 2.0;
-	return V + T * W + FVector::CrossProduct(Q, T);
-}
-
 FRotator FQuat::Rotator() const
 {
 	const FQuat Q = GetNormalized();
