@@ -24,6 +24,7 @@ bool USceneComponent::AttachToComponent(
 	RemoveFromParent();
 	AttachParent = InParent;
 	AttachSocketName = InSocketName;
+	bOnSocket = !InSocketName.IsNone();
 	InParent->AttachChildren.Add(this);
 
 	const FTransform Relative = World.GetRelativeTransform(GetParentTransform());
@@ -213,7 +214,7 @@ void USceneComponent::ComposeComponentToWorld()
 		ComponentToWorld = GetRelativeTransform();
 		return;
 	}
-	if (!AttachSocketName.IsNone())
+	if (bOnSocket)
 	{
 		ComponentToWorld = GetRelativeTransform() * GetParentTransform();
 		return;
@@ -227,7 +228,7 @@ void USceneComponent::ComposeComponentToWorld()
 // A socket may stand anywhere on its parent, so a part on one takes the full way.
 void USceneComponent::UpdatePlace()
 {
-	if (!AttachSocketName.IsNone())
+	if (bOnSocket)
 	{
 		UpdateComponentToWorld();
 		return;
@@ -239,7 +240,7 @@ void USceneComponent::UpdatePlace()
 
 void USceneComponent::FollowParentPlace()
 {
-	if (!AttachSocketName.IsNone())
+	if (bOnSocket)
 	{
 		UpdateComponentToWorld();
 		return;
@@ -252,7 +253,7 @@ void USceneComponent::FollowParentPlace()
 FTransform USceneComponent::GetParentTransform() const
 {
 	if (!AttachParent) return FTransform::Identity;
-	return AttachSocketName.IsNone() ? AttachParent->ComponentToWorld : AttachParent->GetSocketTransform(AttachSocketName);
+	return bOnSocket ? AttachParent->GetSocketTransform(AttachSocketName) : AttachParent->ComponentToWorld;
 }
 
 void USceneComponent::SetRelativeFromWorld(
@@ -292,4 +293,5 @@ void USceneComponent::RemoveFromParent()
 	AttachParent->AttachChildren.Remove(this);
 	AttachParent = nullptr;
 	AttachSocketName = NAME_None;
+	bOnSocket = false;
 }

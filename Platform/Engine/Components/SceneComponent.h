@@ -92,25 +92,27 @@ protected:
 
 private:
 	// First, so that a frame that only reads a place or a facing finds them
-	// in the component's first lines.
+	// in the component's first lines; a move reads the lines after them.
 	FRotator RelativeRotation = FRotator::ZeroRotator;
 	FTransform ComponentToWorld;
 	// The world place less the parent's (without a socket), as the last
 	// composition summed it: when the parent only moves, adding its new place
 	// gives what a full composition would, with no turn of the vector.
 	FVector PlaceFromParent = FVector::ZeroVector;
-	FVector RelativeLocation = FVector::ZeroVector;
-	// RelativeRotation as a quaternion, kept with it: every transform update needs it.
-	FQuat RelativeQuat = FQuat::Identity;
-	FVector RelativeScale3D = FVector::OneVector;
 	USceneComponent* AttachParent = nullptr;
-	FName AttachSocketName;
 	TArray<USceneComponent*> AttachChildren;
+	// AttachSocketName is not None.
+	bool bOnSocket = false;
 	// RelativeQuat.Rotator() gives RelativeRotation to the bit (it was made
 	// so), so a root need not convert its world rotation back.
 	bool bRotationReadsBack = false;
 	bool bVisible = true;
 	bool bHiddenInGame = false;
+	FVector RelativeLocation = FVector::ZeroVector;
+	// RelativeRotation as a quaternion, kept with it: every transform update needs it.
+	FQuat RelativeQuat = FQuat::Identity;
+	FVector RelativeScale3D = FVector::OneVector;
+	FName AttachSocketName;
 
 	FTransform GetParentTransform() const;
 	// This component's world transform from its relative one and its parent's.
