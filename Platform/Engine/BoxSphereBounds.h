@@ -24,4 +24,16 @@ struct FBoxSphereBounds
 	FBox GetBox() const { return FBox(Origin - BoxExtent, Origin + BoxExtent); }
 	// The box around the transformed box (its eight corners).
 	FBoxSphereBounds TransformBy(const FTransform& Transform) const;
+	// TransformBy before the transform's translation is added: adding it
+	// (WithOriginMovedBy) gives TransformBy to the bit, so a move alone need not
+	// turn the box again.
+	FBoxSphereBounds TransformByUnplaced(const FTransform& Transform) const;
+	FBoxSphereBounds WithOriginMovedBy(const FVector& Translation) const
+	{
+		return FBoxSphereBounds(Origin + Translation, BoxExtent, SphereRadius);
+	}
+	bool operator==(const FBoxSphereBounds& Other) const
+	{
+		return Origin == Other.Origin && BoxExtent == Other.BoxExtent && SphereRadius == Other.SphereRadius;
+	}
 };

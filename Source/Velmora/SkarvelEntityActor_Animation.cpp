@@ -10,6 +10,8 @@
 #include "Engine/World.h"
 #include "SkarvelEntityActor_Local.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr double AttackWindow = 0.55;
@@ -93,7 +95,9 @@ void ASkarvelEntityActor::Tick(float DeltaSeconds)
 	if (Delta.SizeSquared2D() > 16.0 && Now >= AttackEndTime)
 	{
 		const FRotator Facing = Root->GetComponentRotation();
-		const FRotator Turned = FMath::RInterpTo(Facing, FRotator(0, Delta.Rotation().Yaw, 0), DeltaSeconds, TurnSpeed);
+		// Delta.Rotation().Yaw, without the pitch it would work out too.
+		const double Yaw = FMath::RadiansToDegrees(std::atan2(Delta.Y, Delta.X));
+		const FRotator Turned = FMath::RInterpTo(Facing, FRotator(0, Yaw, 0), DeltaSeconds, TurnSpeed);
 		if (!(Turned == Facing))
 		{
 			Root->SetWorldLocationAndRotation(Next, Turned);

@@ -223,7 +223,8 @@ struct FMath
 	template <typename T>
 	static T UnwindDegrees(T Degrees)
 	{
-		Degrees = std::fmod(Degrees, T(360));
+		// fmod leaves an angle within one turn as it is; most are.
+		if (!(Degrees > T(-360) && Degrees < T(360))) Degrees = std::fmod(Degrees, T(360));
 		if (Degrees > T(180)) return Degrees - T(360);
 		if (Degrees <= T(-180)) return Degrees + T(360);
 		return Degrees;

@@ -30,12 +30,14 @@ FQuat FQuat::GetNormalized(double Tolerance) const
 	return FQuat(X * Scale, Y * Scale, Z * Scale, W * Scale);
 }
 
-FVector FQuat::RotateVector(const FVector& V) const
+namespace
 {
-	// v' = v + w t + q x t with t = 2 (q x v).
-	const FVector Q(X, Y, Z);
-	const FVector T = FVector::CrossProduct(Q, V) * 2.0;
-	return V + T * W + FVector::CrossProduct(Q, T);
+// atan2 without the library call where it gives Y itself: a zero over a
+// positive X (the pitch and roll of a rotation that only yaws).
+double Atan2(double Y, double X)
+{
+	return Y == 0 && X > 0 ? Y : std::atan2(Y, X);
+}
 }
 
 FRotator FQuat::Rotator() const
@@ -46,16 +48,15 @@ FRotator FQuat::Rotator() const
 	const double ForwardY = 2.0 * (Q.X * Q.Y + Q.W * Q.Z);
 	const double ForwardZ = 2.0 * (Q.X * Q.Z - Q.W * Q.Y);
 	const double Horizontal = std::sqrt(ForwardX * ForwardX + ForwardY * ForwardY);
-	const double Pitch = FMath::RadiansToDegrees(std::atan2(ForwardZ, Horizontal));
+	const double Pitch = FMath::RadiansToDegrees(Atan2(ForwardZ, Horizontal));
 	if (Horizontal < 1.e-6)
 	{
 		// Looking straight up or down: yaw and roll turn about the same axis.
 		const double RightX = 2.0 * (Q.X * Q.Y - Q.W * Q.Z);
 		const double RightY = 1.0 - 2.0 * (Q.X * Q.X + Q.Z * Q.Z);
-		return FRotator(Pitch, FMath::RadiansToDegrees(std::atan2(-RightX, RightY)), 0);
+		return FRotator(Pitch, FMath::RadiansToDegrees(Atan2(-RightX, RightY)), 0);
 	}
 	const double RightZ = 2.0 * (Q.Y * Q.Z + Q.W * Q.X);
 	const double UpZ = 1.0 - 2.0 * (Q.X * Q.X + Q.Y * Q.Y);
-	return FRotator(
-		Pitch, FMath::RadiansToDegrees(std::atan2(ForwardY, ForwardX)), FMath::RadiansToDegrees(std::atan2(-RightZ, UpZ)));
+	return FRotator(Pitch, FMath::RadiansToDegrees(Atan2(ForwardY, ForwardX)), FMath::RadiansToDegrees(Atan2(-RightZ, UpZ)));
 }

@@ -46,8 +46,14 @@ struct FQuat
 	// The conjugate: the inverse rotation of a unit quaternion.
 	constexpr FQuat Inverse() const { return {-X, -Y, -Z, W}; }
 
-	// Expects a unit quaternion.
-	FVector RotateVector(const FVector& V) const;
+	// Expects a unit quaternion. Inline: every transform and bounds update turns vectors.
+	FVector RotateVector(const FVector& V) const
+	{
+		// v' = v + w t + q x t with t = 2 (q x v).
+		const FVector Q(X, Y, Z);
+		const FVector T = FVector::CrossProduct(Q, V) * 2.0;
+		return V + T * W + FVector::CrossProduct(Q, T);
+	}
 	FVector UnrotateVector(const FVector& V) const { return Inverse().RotateVector(V); }
 
 	// At a pitch of ±90° the roll is folded into the yaw (roll 0).

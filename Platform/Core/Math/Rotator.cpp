@@ -11,6 +11,18 @@ struct FRotationAxes
 	FVector Z;
 };
 
+// sin and cos, without the library call for the zero angles of a rotator
+// that only yaws (sin(±0) is ±0, cos(±0) is 1).
+double Sine(double Angle)
+{
+	return Angle == 0 ? Angle : std::sin(Angle);
+}
+
+double Cosine(double Angle)
+{
+	return Angle == 0 ? 1.0 : std::cos(Angle);
+}
+
 // The images of +X, +Y and +Z: roll about X, then pitch about Y, then yaw about Z.
 FRotationAxes MakeAxes(const FRotator& R)
 {
@@ -49,9 +61,9 @@ FQuat FRotator::Quaternion() const
 	const double HalfP = FMath::DegreesToRadians(Pitch) * 0.5;
 	const double HalfY = FMath::DegreesToRadians(Yaw) * 0.5;
 	const double HalfR = FMath::DegreesToRadians(Roll) * 0.5;
-	const double SP = std::sin(HalfP), CP = std::cos(HalfP);
-	const double SY = std::sin(HalfY), CY = std::cos(HalfY);
-	const double SR = std::sin(HalfR), CR = std::cos(HalfR);
+	const double SP = Sine(HalfP), CP = Cosine(HalfP);
+	const double SY = Sine(HalfY), CY = Cosine(HalfY);
+	const double SR = Sine(HalfR), CR = Cosine(HalfR);
 	// Yaw(about +Z) * Pitch(about -Y) * Roll(about -X), multiplied out.
 	return FQuat(
 		CR * SP * SY - SR * CP * CY, -CR * SP * CY - SR * CP * SY, CR * CP * SY - SR * SP * CY, CR * CP * CY + SR * SP * SY);
@@ -71,7 +83,8 @@ FVector FRotator::UnrotateVector(const FVector& V) const
 
 double FRotator::ClampAxis(double Angle)
 {
-	Angle = std::fmod(Angle, 360.0);
+	// fmod leaves an angle within one turn as it is.
+	if (!(Angle > -360.0 && Angle < 360.0)) Angle = std::fmod(Angle, 360.0);
 	if (Angle < 0) Angle += 360.0;
 	return Angle >= 360.0 ? 0.0 : Angle;
 }

@@ -24,6 +24,7 @@ bool USceneComponent::AttachToComponent(
 	RemoveFromParent();
 	AttachParent = InParent;
 	AttachSocketName = InSocketName;
+	bOnSocket = !InSocketName.IsNone();
 	InParent->AttachChildren.Add(this);
 
 	const FTransform Relative = World.GetRelativeTransform(GetParentTransform());
@@ -90,7 +91,7 @@ FTransform USceneComponent::GetSocketTransform(FName, ERelativeTransformSpace Tr
 void USceneComponent::SetRelativeLocation(const FVector& NewLocation)
 {
 	RelativeLocation = NewLocation;
-	UpdateComponentToWorld();
+	UpdatePlace();
 }
 
 void USceneComponent::SetRelativeRotation(const FRotator& NewRotation)
@@ -125,14 +126,14 @@ void USceneComponent::SetWorldLocation(const FVector& NewLocation)
 	FTransform World = ComponentToWorld;
 	World.SetLocation(NewLocation);
 	SetRelativeFromWorld(World, true, false, false);
-	UpdateComponentToWorld();
+	UpdatePlace();
 }
 
 void USceneComponent::SetWorldRotation(const FRotator& NewRotation)
 {
 	FTransform World = ComponentToWorld;
 	World.SetRotation(NewRotation.Quaternion());
-	SetRelativeFromWorld(World, false, true, false);
+	SetRelativeFromWorld(World, false, true, false, &NewRotation);
 	UpdateComponentToWorld();
 }
 
@@ -149,7 +150,7 @@ void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, co
 	FTransform World = ComponentToWorld;
 	World.SetLocation(NewLocation);
 	World.SetRotation(NewRotation.Quaternion());
-	SetRelativeFromWorld(World, true, true, false);
+	SetRelativeFromWorld(World, true, true, false, &NewRotation);
 	UpdateComponentToWorld();
 }
 
@@ -199,22 +200,83 @@ void USceneComponent::DestroyComponent(bool bPromoteChildren)
 
 void USceneComponent::UpdateComponentToWorld()
 {
-	ComponentToWorld = AttachParent ? GetRelativeTransform() * GetParentTransform() : GetRelativeTransform();
+	ComposeComponentToWorld();
 	UpdateBounds();
 	for (USceneComponent* Child : AttachChildren) Child->UpdateComponentToWorld();
+}
+
+// The same sums as GetRelativeTransform() * GetParentTransform(), keeping the
+// turned place for FollowParentPlace.
+void USceneComponent::ComposeComponentToWorld()
+{
+	if (!AttachParent)
+	{
+		ComponentToWorld = GetRelativeTransform();
+		return;
+	}
+	if (bOnSocket)
+	{
+		ComponentToWorld = GetRelativeTransform() * GetParentTransform();
+		return;
+	}
+	const FTransform& Parent = AttachParent->ComponentToWorld;
+	PlaceFromParent = Parent.TransformVector(RelativeLocation);
+	ComponentToWorld = FTransform(
+		Parent.GetRotation() * RelativeQuat, PlaceFromParent + Parent.GetLocation(), RelativeScale3D * Parent.GetScale3D());
+}
+
+// A socket may stand anywhere on its parent, so a part on one takes the full way.
+void USceneComponent::UpdatePlace()
+{
+	if (bOnSocket)
+	{
+		UpdateComponentToWorld();
+		return;
+	}
+	ComposeComponentToWorld();
+	UpdateBoundsForMove();
+	for (USceneComponent* Child : AttachChildren) Child->FollowParentPlace();
+}
+
+void USceneComponent::FollowParentPlace()
+{
+	if (bOnSocket)
+	{
+		UpdateComponentToWorld();
+		return;
+	}
+	ComponentToWorld.SetLocation(PlaceFromParent + AttachParent->ComponentToWorld.GetLocation());
+	UpdateBoundsForMove();
+	for (USceneComponent* Child : AttachChildren) Child->FollowParentPlace();
 }
 
 FTransform USceneComponent::GetParentTransform() const
 {
 	if (!AttachParent) return FTransform::Identity;
-	return AttachSocketName.IsNone() ? AttachParent->ComponentToWorld : AttachParent->GetSocketTransform(AttachSocketName);
+	return bOnSocket ? AttachParent->GetSocketTransform(AttachSocketName) : AttachParent->ComponentToWorld;
 }
 
-void USceneComponent::SetRelativeFromWorld(const FTransform& World, bool bLocation, bool bRotation, bool bScale)
+void USceneComponent::SetRelativeFromWorld(
+	const FTransform& World, bool bLocation, bool bRotation, bool bScale, const FRotator* Made)
 {
 	const FTransform Relative = AttachParent ? World.GetRelativeTransform(GetParentTransform()) : World;
 	if (bLocation) RelativeLocation = Relative.GetLocation();
-	if (bRotation) StoreRelativeRotation(Relative.Rotator());
+	if (bRotation)
+	{
+		const FRotator Rotation = Relative.Rotator();
+		// Without a parent the relative rotation is World's, made from Made:
+		// when it reads back as Made, converting it again gives it once more.
+		if (!AttachParent && Made && Rotation == *Made)
+		{
+			RelativeRotation = Rotation;
+			RelativeQuat = Relative.GetRotation();
+			bRotationReadsBack = true;
+		}
+		else
+		{
+			StoreRelativeRotation(Rotation);
+		}
+	}
 	if (bScale) RelativeScale3D = Relative.GetScale3D();
 }
 
@@ -222,6 +284,7 @@ void USceneComponent::StoreRelativeRotation(const FRotator& Rotation)
 {
 	RelativeRotation = Rotation;
 	RelativeQuat = Rotation.Quaternion();
+	bRotationReadsBack = false;
 }
 
 void USceneComponent::RemoveFromParent()
@@ -230,4 +293,5 @@ void USceneComponent::RemoveFromParent()
 	AttachParent->AttachChildren.Remove(this);
 	AttachParent = nullptr;
 	AttachSocketName = NAME_None;
+	bOnSocket = false;
 }

@@ -53,7 +53,10 @@ public:
 	const FTransform& GetComponentTransform() const { return ComponentToWorld; }
 	const FTransform& GetComponentToWorld() const { return ComponentToWorld; }
 	const FVector& GetComponentLocation() const { return ComponentToWorld.GetLocation(); }
-	FRotator GetComponentRotation() const { return ComponentToWorld.Rotator(); }
+	FRotator GetComponentRotation() const
+	{
+		return !AttachParent && bRotationReadsBack ? RelativeRotation : ComponentToWorld.Rotator();
+	}
 	const FQuat& GetComponentQuat() const { return ComponentToWorld.GetRotation(); }
 	const FVector& GetComponentScale() const { return ComponentToWorld.GetScale3D(); }
 	FVector GetForwardVector() const { return ComponentToWorld.TransformVectorNoScale(FVector(1, 0, 0)); }
@@ -83,25 +86,46 @@ protected:
 	// Recomputes the world transform of this component and all below it; a
 	// mesh whose sockets move calls it so attached parts follow.
 	void UpdateComponentToWorld();
+	// The bounds after a move alone (no turn, no scale since the last full
+	// update); they are computed anew unless a kind of component knows better.
+	virtual void UpdateBoundsForMove() { UpdateBounds(); }
 
 private:
 	// First, so that a frame that only reads a place or a facing finds them
-	// in the component's first lines.
+	// in the component's first lines; a move reads the lines after them.
 	FRotator RelativeRotation = FRotator::ZeroRotator;
 	FTransform ComponentToWorld;
+	// The world place less the parent's (without a socket), as the last
+	// composition summed it: when the parent only moves, adding its new place
+	// gives what a full composition would, with no turn of the vector.
+	FVector PlaceFromParent = FVector::ZeroVector;
+	USceneComponent* AttachParent = nullptr;
+	TArray<USceneComponent*> AttachChildren;
+	// AttachSocketName is not None.
+	bool bOnSocket = false;
+	// RelativeQuat.Rotator() gives RelativeRotation to the bit (it was made
+	// so), so a root need not convert its world rotation back.
+	bool bRotationReadsBack = false;
+	bool bVisible = true;
+	bool bHiddenInGame = false;
 	FVector RelativeLocation = FVector::ZeroVector;
 	// RelativeRotation as a quaternion, kept with it: every transform update needs it.
 	FQuat RelativeQuat = FQuat::Identity;
 	FVector RelativeScale3D = FVector::OneVector;
-	USceneComponent* AttachParent = nullptr;
 	FName AttachSocketName;
-	TArray<USceneComponent*> AttachChildren;
-	bool bVisible = true;
-	bool bHiddenInGame = false;
 
 	FTransform GetParentTransform() const;
+	// This component's world transform from its relative one and its parent's.
+	void ComposeComponentToWorld();
+	// After a change of this component's place alone: the parts below it
+	// only follow the new place.
+	void UpdatePlace();
+	// After a move alone of the parent's place.
+	void FollowParentPlace();
 	void StoreRelativeRotation(const FRotator& Rotation);
-	void SetRelativeFromWorld(const FTransform& World, bool bLocation, bool bRotation, bool bScale);
+	// Given, Made is the rotator World's rotation was made from.
+	void SetRelativeFromWorld(
+		const FTransform& World, bool bLocation, bool bRotation, bool bScale, const FRotator* Made = nullptr);
 	void RemoveFromParent();
 
 public:

@@ -23,6 +23,7 @@ USkeletalMeshComponent::USkeletalMeshComponent()
 void USkeletalMeshComponent::SetSkeletalMesh(USkeletalMesh* NewMesh, bool)
 {
 	SkeletalMesh = NewMesh;
+	FoundBones.Reset();
 	if (!FitsMesh(Animation))
 	{
 		Animation = nullptr;
@@ -50,6 +51,24 @@ FBoxSphereBounds USkeletalMeshComponent::CalcBounds(const FTransform& LocalToWor
 {
 	const USkeletalMesh* Mesh = SkeletalMesh.Get();
 	return Mesh ? Mesh->GetBounds().TransformBy(LocalToWorld) : Super::CalcBounds(LocalToWorld);
+}
+
+void USkeletalMeshComponent::UpdateBoundsForMove()
+{
+	const USkeletalMesh* Mesh = SkeletalMesh.Get();
+	if (!Mesh)
+	{
+		UpdateBounds();
+		return;
+	}
+	const FTransform& World = GetComponentTransform();
+	const FBoxSphereBounds Local = Mesh->GetBounds();
+	FTurnedBounds& Kept = TurnedBounds;
+	if (!Kept.bKept || !(Kept.Rotation == World.GetRotation()) || !(Kept.Scale3D == World.GetScale3D()) || !(Kept.Local == Local))
+	{
+		Kept = FTurnedBounds{World.GetRotation(), World.GetScale3D(), Local, Local.TransformByUnplaced(World), true};
+	}
+	Bounds = Kept.Turned.WithOriginMovedBy(World.GetLocation());
 }
 
 bool USkeletalMeshComponent::DoesSocketExist(FName InSocketName) const
@@ -181,11 +200,26 @@ bool USkeletalMeshComponent::GetComponentSpaceSocket(FName InSocketName, FTransf
 	const FReferenceSkeleton& Bones = Mesh->GetRefSkeleton();
 	if (const USkeletalMeshSocket* Socket = Mesh->FindSocket(InSocketName))
 	{
-		Out = Socket->GetSocketLocalTransform() * Bones.GetComponentSpaceTransform(Bones.FindBoneIndex(Socket->BoneName));
+		Out = Socket->GetSocketLocalTransform() * Bones.GetComponentSpaceTransform(FindBoneIndex(Bones, Socket->BoneName));
 		return true;
 	}
-	const int32 BoneIndex = Bones.FindBoneIndex(InSocketName);
+	const int32 BoneIndex = FindBoneIndex(Bones, InSocketName);
 	if (BoneIndex == INDEX_NONE) return false;
 	Out = Bones.GetComponentSpaceTransform(BoneIndex);
 	return true;
+}
+
+int32 USkeletalMeshComponent::FindBoneIndex(const FReferenceSkeleton& Bones, const FName& BoneName) const
+{
+	// Kept by the name's exact spelling; a few names at most are asked for.
+	constexpr int32 MaxKept = 4;
+	const auto& Spelling = BoneName.ToString().Native();
+	for (FFoundBone& Found : FoundBones)
+	{
+		if (Found.Bones == &Bones && Found.NumBones == Bones.GetNum() && Found.Name.Native() == Spelling) return Found.Index;
+	}
+	const int32 Index = Bones.FindBoneIndex(BoneName);
+	if (FoundBones.Num() >= MaxKept) FoundBones.RemoveAt(0);
+	FoundBones.Add(FFoundBone{BoneName.ToString(), &Bones, Bones.GetNum(), Index});
+	return Index;
 }

@@ -34,7 +34,8 @@ public:
 
 	int32 GetNumMaterials() const override;
 	UMaterialInterface* GetMaterial(int32 ElementIndex) const override;
-	FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
+	// Final: UpdateBoundsForMove relies on it being the mesh's bounds moved by TransformBy.
+	FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const final;
 
 	// Bones of the mesh's reference skeleton.
 	int32 GetNumBones() const { return RefSkeleton().GetNum(); }
@@ -90,6 +91,28 @@ private:
 	int32 ForcedLOD = 0;
 	TObjectPtr<USkeletalMesh> SkeletalMesh;
 	TWeakObjectPtr<USkeletalMeshComponent> LeaderPoseComponent;
+	// The mesh's bounds turned and scaled by the world transform, before its
+	// place is added, with what they came from: while the component only
+	// moves, its bounds need no turning.
+	struct FTurnedBounds
+	{
+		FQuat Rotation;
+		FVector Scale3D;
+		FBoxSphereBounds Local;
+		FBoxSphereBounds Turned;
+		bool bKept = false;
+	} TurnedBounds;
+	// Bones found by name, with the bones they were found among: bones are
+	// only ever added, so the same bones and count give the same index.
+	// Parts on a bone ask for it at every move.
+	struct FFoundBone
+	{
+		FString Name;
+		const FReferenceSkeleton* Bones = nullptr;
+		int32 NumBones = 0;
+		int32 Index = INDEX_NONE;
+	};
+	mutable TArray<FFoundBone> FoundBones;
 
 	// Only a running clip gives the tick something to do.
 	void UpdateTickWork() { SetTickHasWork(bPlaying && Animation.GetRaw()); }
@@ -100,4 +123,8 @@ private:
 	float ClipLength() const;
 	// The socket or bone in the component's own space; false when there is neither.
 	bool GetComponentSpaceSocket(FName InSocketName, FTransform& Out) const;
+	int32 FindBoneIndex(const FReferenceSkeleton& Bones, const FName& BoneName) const;
+
+protected:
+	void UpdateBoundsForMove() override;
 };
