@@ -81,16 +81,29 @@ bool DecodeUtf8Into(std::string_view Text, std::u16string& Out, bool bStrict)
 	return true;
 }
 
+// FChar::ToLower, with the ASCII range folded in line: most compared texts are keys and names.
+TCHAR Folded(TCHAR C)
+{
+	if (C < 0x80) return (C >= u'A' && C <= u'Z') ? TCHAR(C + 32) : C;
+	return FChar::ToLower(C);
+}
+
 int32 FoldedCompare(std::u16string_view A, std::u16string_view B)
 {
 	const size_t Count = std::min(A.size(), B.size());
 	for (size_t Index = 0; Index < Count; ++Index)
 	{
-		const TCHAR X = FChar::ToLower(A[Index]);
-		const TCHAR Y = FChar::ToLower(B[Index]);
+		if (A[Index] == B[Index]) continue;
+		const TCHAR X = Folded(A[Index]);
+		const TCHAR Y = Folded(B[Index]);
 		if (X != Y) return X < Y ? -1 : 1;
 	}
 	return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
+}
+
+std::u16string_view TextView(const TCHAR* Text)
+{
+	return Text ? std::u16string_view(Text) : std::u16string_view();
 }
 
 bool RangeEquals(std::u16string_view A, std::u16string_view B, ESearchCase Case)
@@ -301,6 +314,11 @@ bool FString::Equals(const FString& Other, ESearchCase Case) const
 	return RangeEquals(Data, Other.Data, Case);
 }
 
+bool FString::Equals(const TCHAR* Other, ESearchCase Case) const
+{
+	return RangeEquals(Data, TextView(Other), Case);
+}
+
 int32 FString::Find(const FString& Sub, ESearchCase Case, ESearchDir Dir, int32 StartPosition) const
 {
 	const int32 SubLen = Sub.Len();
@@ -325,15 +343,37 @@ int32 FString::Find(const FString& Sub, ESearchCase Case, ESearchDir Dir, int32 
 	return INDEX_NONE;
 }
 
+namespace
+{
+bool HasPrefix(std::u16string_view Whole, std::u16string_view Prefix, ESearchCase Case)
+{
+	return Prefix.size() <= Whole.size() && RangeEquals(Whole.substr(0, Prefix.size()), Prefix, Case);
+}
+
+bool HasSuffix(std::u16string_view Whole, std::u16string_view Suffix, ESearchCase Case)
+{
+	return Suffix.size() <= Whole.size() && RangeEquals(Whole.substr(Whole.size() - Suffix.size()), Suffix, Case);
+}
+} // namespace
+
 bool FString::StartsWith(const FString& Prefix, ESearchCase Case) const
 {
-	return Prefix.Len() <= Len() && RangeEquals(std::u16string_view(Data).substr(0, Prefix.Data.size()), Prefix.Data, Case);
+	return HasPrefix(Data, Prefix.Data, Case);
+}
+
+bool FString::StartsWith(const TCHAR* Prefix, ESearchCase Case) const
+{
+	return HasPrefix(Data, TextView(Prefix), Case);
 }
 
 bool FString::EndsWith(const FString& Suffix, ESearchCase Case) const
 {
-	return Suffix.Len() <= Len()
-		&& RangeEquals(std::u16string_view(Data).substr(Data.size() - Suffix.Data.size()), Suffix.Data, Case);
+	return HasSuffix(Data, Suffix.Data, Case);
+}
+
+bool FString::EndsWith(const TCHAR* Suffix, ESearchCase Case) const
+{
+	return HasSuffix(Data, TextView(Suffix), Case);
 }
 
 bool FString::FindChar(TCHAR C, int32& OutIndex) const

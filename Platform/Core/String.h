@@ -93,15 +93,19 @@ public:
 
 	int32 Compare(const FString& Other, ESearchCase Case = ESearchCase::CaseSensitive) const;
 	bool Equals(const FString& Other, ESearchCase Case = ESearchCase::CaseSensitive) const;
+	// The same tests against a literal, without building a text from it (a null text is empty).
+	bool Equals(const TCHAR* Other, ESearchCase Case = ESearchCase::CaseSensitive) const;
 	friend bool operator==(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::IgnoreCase); }
-	friend bool operator==(const FString& A, const TCHAR* B) { return A.Equals(FString(B), ESearchCase::IgnoreCase); }
+	friend bool operator==(const FString& A, const TCHAR* B) { return A.Equals(B, ESearchCase::IgnoreCase); }
 	friend bool operator<(const FString& A, const FString& B) { return A.Compare(B, ESearchCase::IgnoreCase) < 0; }
 
 	int32 Find(const FString& Sub, ESearchCase Case = ESearchCase::IgnoreCase, ESearchDir Dir = ESearchDir::FromStart,
 		int32 StartPosition = INDEX_NONE) const;
 	bool Contains(const FString& Sub, ESearchCase Case = ESearchCase::IgnoreCase) const { return Find(Sub, Case) != INDEX_NONE; }
 	bool StartsWith(const FString& Prefix, ESearchCase Case = ESearchCase::IgnoreCase) const;
+	bool StartsWith(const TCHAR* Prefix, ESearchCase Case = ESearchCase::IgnoreCase) const;
 	bool EndsWith(const FString& Suffix, ESearchCase Case = ESearchCase::IgnoreCase) const;
+	bool EndsWith(const TCHAR* Suffix, ESearchCase Case = ESearchCase::IgnoreCase) const;
 	bool FindChar(TCHAR C, int32& OutIndex) const;
 	bool FindLastChar(TCHAR C, int32& OutIndex) const;
 	bool Split(const FString& Delimiter, FString* OutLeft, FString* OutRight, ESearchCase Case = ESearchCase::IgnoreCase,

@@ -196,7 +196,7 @@ void FJsonFieldList::AddParsed(std::u16string_view Key, uint32 Prefilter, FJsonV
 	const uint64 Bit = JsonKeyFold::MaskBit(Prefilter);
 	if ((KeyMask & Bit) == 0 && !Index && Num() < IndexedFrom)
 	{
-		Fields.emplace_back(Key, Prefilter, JsonUnowned(Value), false);
+		Fields.emplace_back(Key, Prefilter, Value);
 		KeyMask |= Bit;
 		return;
 	}
@@ -207,7 +207,7 @@ void FJsonFieldList::AddParsed(std::u16string_view Key, uint32 Prefilter, FJsonV
 		Fields[size_t(Position)].Value = JsonUnowned(Value);
 		return;
 	}
-	Fields.emplace_back(Key, Prefilter, JsonUnowned(Value), false);
+	Fields.emplace_back(Key, Prefilter, Value);
 	Appended();
 }
 

@@ -22,6 +22,12 @@ class FJsonField
 {
 public:
 	FJsonField(std::u16string_view InKey, uint32 InPrefilter, std::shared_ptr<FJsonValue> InValue, bool bCopyKey);
+	// A field of a parsed document: key and value both live in it.
+	FJsonField(std::u16string_view InKey, uint32 InPrefilter, FJsonValue* InValue)
+		: Value(std::shared_ptr<FJsonValue>(), InValue), Prefilter(InPrefilter), KeyLength(uint32(InKey.size())),
+		  KeyData(InKey.data())
+	{
+	}
 	FJsonField(FJsonField&& Other) noexcept;
 	FJsonField& operator=(FJsonField&& Other) noexcept;
 	~FJsonField() { FreeKey(); }

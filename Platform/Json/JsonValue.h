@@ -49,6 +49,17 @@ public:
 	bool TryGetArray(TArray<TSharedPtr<FJsonValue>>& Out) const;
 	bool TryGetObject(TSharedPtr<FJsonObject>& Out) const;
 	bool IsNull() const { return Type == EJson::Null || Type == EJson::None; }
+	// A text value's own units, not copied (valid while this value lives); false for every
+	// other kind, whose text forms only TryGetString gives.
+	bool TryGetStringView(std::u16string_view& Out) const
+	{
+		if (Type != EJson::String)
+		{
+			return false;
+		}
+		Out = StringView();
+		return true;
+	}
 
 	// Reads that share nothing, for values read once in a hot loop: the pointers stay valid
 	// while this value lives. An array's length (0 for other kinds) and its elements; an

@@ -281,8 +281,15 @@ void ASkarvelEntityActor::UpdateState(const FString& Group, const TSharedPtr<FJs
 	const bool bPlayers = Group == Players;
 	const bool bSummons = !bPlayers && Group == Summons;
 	const bool bHeroGroup = bPlayers || bSummons;
-	FString Type;
-	Entry->TryGetStringField(bHeroGroup ? TEXT("hero") : TEXT("kind"), Type);
+	// An entry that repeats its bound type unit for unit (every snapshot in play) reads it as
+	// it stands: nothing is copied for it.
+	const FJsonValue* TypeField = Entry->FindField(bHeroGroup ? TEXT("hero") : TEXT("kind"));
+	std::u16string_view TypeUnits;
+	const bool bBoundAsSent
+		= bTypeBound && TypeField && TypeField->TryGetStringView(TypeUnits) && SameUnits(TypeUnits, BoundType.View());
+	FString SentType;
+	if (TypeField && !bBoundAsSent) TypeField->TryGetString(SentType);
+	const FString& Type = bBoundAsSent ? BoundType : SentType;
 
 	if (bTypeBound && !Type.IsEmpty() && !SameText(Type, BoundType))
 	{

@@ -133,13 +133,39 @@ void PrefetchRange(const void* Begin, const void* End)
 	}
 }
 
-// The actors a snapshot listed, sorted once: a pointer compares faster than a
-// key ignoring case, and when every actor was listed nothing is looked up.
+// The actors a snapshot listed. In steady state every map entry is listed and
+// known by its position, which a flag per position tells without sorting; only
+// when some entry may be missing are the actors sorted once (a pointer compares
+// faster than a key ignoring case).
 class FSeenActors
 {
 public:
-	void Reserve(int32 Count) { Actors.reserve(size_t(Count)); }
-	void Add(const UObject* Actor) { Actors.push_back(Actor); }
+	// Room for Count actors and a flag for each of Positions map entries.
+	void Reserve(int32 Count, int32 Positions)
+	{
+		Actors.reserve(size_t(Count));
+		Listed.assign(size_t(Positions), 0);
+	}
+	// Position: the actor's place in its map, or INDEX_NONE when not known.
+	void Add(const UObject* Actor, int32 Position = INDEX_NONE)
+	{
+		Actors.push_back(Actor);
+		if (Position == INDEX_NONE)
+		{
+			return;
+		}
+		if (size_t(Position) >= Listed.size())
+		{
+			Listed.resize(std::max(Listed.size() * 2, size_t(Position) + 1), 0);
+		}
+		if (!Listed[size_t(Position)])
+		{
+			Listed[size_t(Position)] = 1;
+			++ListedPositions;
+		}
+	}
+	// Whether every one of a map's Count positions was listed.
+	bool ListsAll(int32 Count) const { return ListedPositions == Count; }
 	void Seal()
 	{
 		std::sort(Actors.begin(), Actors.end());
@@ -150,6 +176,8 @@ public:
 
 private:
 	std::vector<const UObject*> Actors;
+	std::vector<uint8> Listed;
+	int32 ListedPositions = 0;
 };
 
 // The actors in the map's order: a snapshot in steady state lists its entries in
@@ -192,7 +220,8 @@ public:
 		}
 	}
 
-	TObjectPtr<ASkarvelEntityActor>* Find(const FString& Key)
+	// OutPosition: the pair's place in the map when found in order, else INDEX_NONE.
+	TObjectPtr<ASkarvelEntityActor>* Find(const FString& Key, int32& OutPosition)
 	{
 		const auto First = Actors.begin();
 		const int32 Count = int32(Actors.end() - First);
@@ -202,9 +231,11 @@ public:
 			if (SameUnits(Pair.Key, Key))
 			{
 				Next = Position + 1;
+				OutPosition = Position;
 				return &Pair.Value;
 			}
 		}
+		OutPosition = INDEX_NONE;
 		return Actors.Find(Key);
 	}
 
@@ -221,6 +252,10 @@ private:
 template <typename ActorType>
 void DestroyUnseen(TMap<FString, TObjectPtr<ActorType>>& Actors, FSeenActors& Seen)
 {
+	if (Seen.ListsAll(Actors.Num()))
+	{
+		return;
+	}
 	Seen.Seal();
 	if (Seen.Num() == Actors.Num())
 	{
@@ -292,7 +327,7 @@ void ASkarvelServerConnection::RefreshEntities()
 void ASkarvelServerConnection::RefreshEntityActors()
 {
 	FSeenActors Seen;
-	Seen.Reserve(Entities.Num() + 16);
+	Seen.Reserve(Entities.Num() + 16, Entities.Num());
 	FString Key;
 	FOrderedLookup Standing(Entities);
 	for (const TCHAR* GroupName : Groups)
@@ -321,7 +356,8 @@ void ASkarvelServerConnection::RefreshEntityActors()
 			Key += TEXT(':');
 			Key += Id;
 			// Resolved once: nothing in between frees an actor.
-			const TObjectPtr<ASkarvelEntityActor>* Found = Standing.Find(Key);
+			int32 Position = INDEX_NONE;
+			const TObjectPtr<ASkarvelEntityActor>* Found = Standing.Find(Key, Position);
 			ASkarvelEntityActor* Actor = Found ? Found->Get() : nullptr;
 			if (!IsValid(Actor))
 			{
@@ -333,7 +369,7 @@ void ASkarvelServerConnection::RefreshEntityActors()
 				Actor->SetOwner(this);
 				Entities.Add(Key, Actor);
 			}
-			Seen.Add(Actor);
+			Seen.Add(Actor, Position);
 			Actor->UpdateState(Group, Entry, World);
 		}
 	}

@@ -1,5 +1,6 @@
 #include "Json/Private/JsonNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <system_error>
@@ -31,25 +32,43 @@ struct FNumberParts
 	int32 Exponent = 0;
 };
 
+// The end of the run of digits from P.
 template <typename CharType>
-void TakeDigit(FNumberParts& Parts, CharType Digit, bool bFraction)
+const CharType* DigitRunEnd(const CharType* P, const CharType* End)
 {
-	if (Parts.MantissaDigits < 19)
+	while (P != End && uint32(*P) - uint32('0') <= 9)
 	{
-		Parts.Mantissa = Parts.Mantissa * 10 + uint64(Digit - '0');
-		if (Parts.Mantissa != 0)
-		{
-			++Parts.MantissaDigits;
-		}
-		if (bFraction)
-		{
-			++Parts.FractionDigitsInMantissa;
-		}
+		++P;
 	}
-	else
+	return P;
+}
+
+// The run of significant digits from P, taken into the mantissa as far as it holds them
+// (19 digits) in one pass; the end of the run. bFraction: they stand after the point.
+template <typename CharType>
+inline __attribute__((always_inline)) const CharType* TakeSignificant(
+	FNumberParts& Parts, const CharType* P, const CharType* End, bool bFraction)
+{
+	const CharType* Limit = P + std::min<ptrdiff_t>(End - P, 19 - Parts.MantissaDigits);
+	const CharType* From = P;
+	uint64 Mantissa = Parts.Mantissa;
+	while (P != Limit && uint32(*P) - uint32('0') <= 9)
+	{
+		Mantissa = Mantissa * 10 + uint64(*P - '0');
+		++P;
+	}
+	Parts.Mantissa = Mantissa;
+	Parts.MantissaDigits += int32(P - From);
+	if (bFraction)
+	{
+		Parts.FractionDigitsInMantissa += int32(P - From);
+	}
+	const CharType* RunEnd = DigitRunEnd(P, End);
+	if (RunEnd != P)
 	{
 		Parts.bMantissaFull = true;
 	}
+	return RunEnd;
 }
 
 double SlowPath(const char* Begin, const char* End, const FNumberParts& Parts)
@@ -106,14 +125,11 @@ const CharType* JsonNumber::Scan(const CharType* Begin, const CharType* End, dou
 	}
 	else
 	{
-		const CharType* IntStart = P;
-		while (IsDigit(P, End))
-		{
-			TakeDigit(Parts, *P, false);
-			++P;
-		}
+		// Starts with a non-zero digit: every digit is significant.
+		const CharType* IntEnd = TakeSignificant(Parts, P, End, false);
 		Parts.bAllZero = false;
-		Parts.Magnitude = P - IntStart;
+		Parts.Magnitude = IntEnd - P;
+		P = IntEnd;
 	}
 	if (P != End && *P == '.')
 	{
@@ -122,24 +138,23 @@ const CharType* JsonNumber::Scan(const CharType* Begin, const CharType* End, dou
 		{
 			return nullptr;
 		}
-		int64 LeadingZeros = 0;
-		while (IsDigit(P, End))
+		if (Parts.bAllZero)
 		{
-			if (Parts.bAllZero)
+			// Leading zeros only shift the value.
+			const CharType* Significant = P;
+			while (Significant != End && *Significant == '0')
 			{
-				if (*P == '0')
-				{
-					++LeadingZeros;
-				}
-				else
-				{
-					Parts.bAllZero = false;
-					Parts.Magnitude = -LeadingZeros;
-				}
+				++Significant;
 			}
-			TakeDigit(Parts, *P, true);
-			++P;
+			Parts.FractionDigitsInMantissa += int32(Significant - P);
+			if (IsDigit(Significant, End))
+			{
+				Parts.bAllZero = false;
+				Parts.Magnitude = -(Significant - P);
+			}
+			P = Significant;
 		}
+		P = TakeSignificant(Parts, P, End, true);
 	}
 	if (P != End && (*P == 'e' || *P == 'E'))
 	{

@@ -115,7 +115,8 @@ private:
 
 	void SkipBlanks()
 	{
-		while (P != End && (*P == ' ' || *P == '\n' || *P == '\r' || *P == '\t'))
+		// Most documents have no blank between tokens: anything above a space ends the run at once.
+		while (P != End && Unit(*P) <= uint32(' ') && (*P == ' ' || *P == '\n' || *P == '\r' || *P == '\t'))
 		{
 			++P;
 		}

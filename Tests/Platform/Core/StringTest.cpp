@@ -84,6 +84,41 @@ TEST(String, SearchingAndSlicing)
 	EXPECT_TEXT_EQ(FString(TEXT("aXbxc")).Replace(TEXT("x"), TEXT("-"), ESearchCase::CaseSensitive), FString(TEXT("aXb-c")));
 }
 
+// A literal is compared in place; every answer must be the one its FString gives.
+TEST(String, LiteralComparesAnswerAsTheirTexts)
+{
+	struct FCase
+	{
+		const TCHAR* Text;
+		const TCHAR* Literal;
+	};
+	const FCase Cases[] = {{TEXT("chest"), TEXT("chest")}, {TEXT("Chest"), TEXT("cHEST")}, {TEXT("chest"), TEXT("chests")},
+		{TEXT("chests"), TEXT("chest")}, {TEXT("MENÜ"), TEXT("menü")}, {TEXT("Łódź"), TEXT("łÓDŹ")}, {TEXT(""), TEXT("")},
+		{TEXT("a"), TEXT("")}, {TEXT(""), TEXT("a")}, {TEXT("abc"), TEXT("abd")}};
+	for (const FCase& Case : Cases)
+	{
+		const FString Text(Case.Text);
+		const FString Literal(Case.Literal);
+		SCOPED_TRACE(Text.ToUtf8() + " / " + Literal.ToUtf8());
+		for (const ESearchCase Search : {ESearchCase::CaseSensitive, ESearchCase::IgnoreCase})
+		{
+			EXPECT_EQ(Text.Equals(Case.Literal, Search), Text.Equals(Literal, Search));
+			EXPECT_EQ(Text.StartsWith(Case.Literal, Search), Text.StartsWith(Literal, Search));
+			EXPECT_EQ(Text.EndsWith(Case.Literal, Search), Text.EndsWith(Literal, Search));
+		}
+		EXPECT_EQ(Text == Case.Literal, Text == Literal);
+	}
+	// A null literal reads as the empty text.
+	const TCHAR* const None = nullptr;
+	EXPECT_TRUE(FString().Equals(None));
+	EXPECT_FALSE(FString(TEXT("a")) == None);
+	EXPECT_TRUE(FString(TEXT("a")).StartsWith(None));
+	// Ignoring case orders by the folded units, not by the units themselves.
+	EXPECT_EQ(FString(TEXT("a")).Compare(TEXT("B"), ESearchCase::IgnoreCase), -1);
+	EXPECT_EQ(FString(TEXT("a")).Compare(TEXT("B"), ESearchCase::CaseSensitive), 1);
+	EXPECT_EQ(FString(TEXT("Äb")).Compare(TEXT("äa"), ESearchCase::IgnoreCase), 1);
+}
+
 TEST(String, Utf8EdgesRefuseInvalidInputAndRepairLoneSurrogates)
 {
 	FString Out(TEXT("unchanged"));

@@ -171,6 +171,14 @@ TEST(JsonValue, UnsharedReadsMatchTheSharedOnes)
 		EXPECT_FALSE(SelfValue->ArrayAt(0));
 		EXPECT_EQ(Object->FindField(TEXT("n"))->ArrayNum(), 0);
 		EXPECT_FALSE(Object->FindField(TEXT("missing")));
+		// Only a text value has units of its own; a number's text form is made by TryGetString.
+		std::u16string_view Units = u"unchanged";
+		ASSERT_TRUE(SelfValue->ObjectView()->FindField(TEXT("id"))->TryGetStringView(Units));
+		EXPECT_TRUE(Units == u"p-1");
+		Units = u"unchanged";
+		EXPECT_FALSE(Object->FindField(TEXT("n"))->TryGetStringView(Units));
+		EXPECT_FALSE(Pos->TryGetStringView(Units));
+		EXPECT_TRUE(Units == u"unchanged");
 	}
 	EXPECT_FALSE(MakeShared<FJsonValueObject>(nullptr)->ObjectView());
 }
