@@ -44,9 +44,10 @@ void FActorTickList::Tick(float DeltaSeconds, bool bPaused, uint64 LastSerial)
 	bWalking = true;
 	for (int32 Index = 0; Index < Entries.Num(); ++Index)
 	{
-		PrefetchActor(Index + 3 * PrefetchSteps);
-		Prefetch(Index + 2 * PrefetchSteps, &AActor::PrefetchComponentList);
-		Prefetch(Index + PrefetchSteps, &AActor::PrefetchComponents);
+		PrefetchActor(Index + 4 * PrefetchSteps);
+		Prefetch(Index + 3 * PrefetchSteps, &AActor::PrefetchComponentList);
+		Prefetch(Index + 2 * PrefetchSteps, &AActor::PrefetchComponents);
+		Prefetch(Index + PrefetchSteps, &AActor::PrefetchAttachedParts);
 		const FEntry Entry = Entries[Index];
 		if (Entry.Serial > LastSerial) break;
 		if (!Entry.Actor) continue;

@@ -198,6 +198,26 @@ void USceneComponent::DestroyComponent(bool bPromoteChildren)
 	Super::DestroyComponent(bPromoteChildren);
 }
 
+void USceneComponent::PrefetchPlacement() const
+{
+	const char* const Begin = reinterpret_cast<const char*>(&RelativeRotation);
+	const char* const End = reinterpret_cast<const char*>(&AttachChildren + 1);
+	for (const char* Line = Begin; Line < End; Line += 64) __builtin_prefetch(Line);
+	__builtin_prefetch(End - 1);
+	__builtin_prefetch(&Bounds, 1);
+	__builtin_prefetch(reinterpret_cast<const char*>(&Bounds + 1) - 1, 1);
+}
+
+void USceneComponent::PrefetchChildrenList() const
+{
+	if (!AttachChildren.IsEmpty()) __builtin_prefetch(AttachChildren.GetData());
+}
+
+void USceneComponent::PrefetchChildrenPlacement() const
+{
+	for (const USceneComponent* Child : AttachChildren) Child->PrefetchPlacement();
+}
+
 void USceneComponent::UpdateComponentToWorld()
 {
 	ComposeComponentToWorld();

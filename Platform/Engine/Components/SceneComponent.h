@@ -81,6 +81,13 @@ public:
 
 	void DestroyComponent(bool bPromoteChildren = false) override;
 
+	// A move reads and writes these lines: its rotation, transform and links,
+	// and its bounds.
+	void PrefetchPlacement() const;
+	// The parts below it, once its own lines are in.
+	void PrefetchChildrenList() const;
+	void PrefetchChildrenPlacement() const;
+
 protected:
 	void OnRegister() override { UpdateComponentToWorld(); }
 	// Recomputes the world transform of this component and all below it; a

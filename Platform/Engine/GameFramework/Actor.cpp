@@ -250,7 +250,18 @@ void AActor::UpdateTickListing()
 void AActor::TickActor(float DeltaSeconds, bool bPaused)
 {
 	if (!bHasBegunPlay || bBeingDestroyed || IsGarbage()) return;
-	if (PrimaryActorTick.ShouldTick(bPaused)) Tick(DeltaSeconds);
+	if (PrimaryActorTick.ShouldTick(bPaused))
+	{
+		const USceneComponent* Root = RootComponent.GetRaw();
+		const FVector Before = Root ? Root->GetComponentLocation() : FVector::ZeroVector;
+		Tick(DeltaSeconds);
+		Root = bBeingDestroyed ? nullptr : RootComponent.GetRaw();
+		bRootMoved = Root && !(Root->GetComponentLocation() == Before);
+	}
+	else
+	{
+		bRootMoved = false;
+	}
 	// Components made from here on tick from the next frame; one switched
 	// on or off during the walk is taken or skipped as its turn comes.
 	const uint64 LastSerial = UActorComponent::LastCreationSerial();
@@ -299,8 +310,17 @@ void AActor::PrefetchComponentList() const
 	{
 		PrefetchBytes(TickingComponents.GetData(), TickingComponents.Num() * int32(sizeof(FTickingComponent)));
 	}
-	// Standing actors read only the root's place.
-	if (const USceneComponent* Root = RootComponent.GetRaw()) PrefetchBytes(&Root->GetComponentLocation(), 24);
+	// Standing actors read only the root's place; moving ones its whole placement.
+	const USceneComponent* Root = RootComponent.GetRaw();
+	if (!Root) return;
+	if (bRootMoved)
+	{
+		Root->PrefetchPlacement();
+	}
+	else
+	{
+		PrefetchBytes(&Root->GetComponentLocation(), 24);
+	}
 }
 
 void AActor::PrefetchComponents() const
@@ -311,4 +331,11 @@ void AActor::PrefetchComponents() const
 		PrefetchBytes(Entry.Component, 192);
 		if (Entry.TickState) PrefetchBytes(Entry.TickState, Entry.TickStateBytes);
 	}
+	if (const USceneComponent* Root = RootComponent.GetRaw(); Root && bRootMoved) Root->PrefetchChildrenList();
+}
+
+// The parts a move of the root carries along.
+void AActor::PrefetchAttachedParts() const
+{
+	if (const USceneComponent* Root = RootComponent.GetRaw(); Root && bRootMoved) Root->PrefetchChildrenPlacement();
 }

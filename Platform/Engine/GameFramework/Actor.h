@@ -127,6 +127,9 @@ private:
 	bool bHasBegunPlay = false;
 	bool bHasEndedPlay = false;
 	bool bTickListed = false;
+	// The root's place changed in the last tick: the walk then asks ahead
+	// for all the lines a move reads.
+	bool bRootMoved = false;
 	uint16 TickStateOffset = 0;
 	uint16 TickStateBytes = 0;
 	TArray<UActorComponent*> OwnedComponents;
@@ -152,10 +155,11 @@ private:
 	void RouteEndPlay(EEndPlayReason::Type Reason);
 	void TickActor(float DeltaSeconds, bool bPaused);
 	// A frame of many actors waits on memory more than it computes: the tick
-	// list asks for an actor's memory some turns ahead, in three steps, each
+	// list asks for an actor's memory some turns ahead, in four steps, each
 	// reading only what the step before brought in.
 	static void PrefetchActor(const AActor* Actor, const char* TickState, int32 TickStateBytes);
 	void PrefetchComponentList() const;
 	void PrefetchComponents() const;
+	void PrefetchAttachedParts() const;
 	bool LifeSpanExpired(double WorldTime) const { return LifeSpanEnd > 0 && WorldTime >= LifeSpanEnd; }
 };
