@@ -156,6 +156,8 @@ BENCHMARK(EntityFrame)
 	->Args({16384, 0})
 	->Args({16384, 1})
 	->Args({16384, 2})
+	// One run out and back: the running figure holds the turns.
+	->Iterations(240)
 	->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

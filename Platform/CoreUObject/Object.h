@@ -12,6 +12,7 @@
 #include "Core/Function.h"
 #include "Core/Name.h"
 #include "Core/String.h"
+#include "CoreUObject/ObjectAllocator.h"
 #include "CoreUObject/ObjectMacros.h"
 
 class UClass;
@@ -45,6 +46,9 @@ public:
 	virtual ~UObject();
 	UObject(const UObject&) = delete;
 	UObject& operator=(const UObject&) = delete;
+
+	static void* operator new(std::size_t Bytes) { return FObjectAllocator::NewObjectMemory(Bytes); }
+	static void operator delete(void* Memory, std::size_t Bytes) { FObjectAllocator::DeleteObjectMemory(Memory, Bytes); }
 
 	static UClass* StaticClass();
 	virtual UClass* GetClass() const;

@@ -123,6 +123,13 @@ void USceneComponent::SetRelativeTransform(const FTransform& NewTransform)
 
 void USceneComponent::SetWorldLocation(const FVector& NewLocation)
 {
+	if (!AttachParent)
+	{
+		// A root's relative place is its world place.
+		RelativeLocation = NewLocation;
+		UpdatePlace();
+		return;
+	}
 	FTransform World = ComponentToWorld;
 	World.SetLocation(NewLocation);
 	SetRelativeFromWorld(World, true, false, false);

@@ -110,9 +110,9 @@ private:
 	TArray<USceneComponent*> AttachChildren;
 	// AttachSocketName is not None.
 	bool bOnSocket = false;
-	// RelativeQuat.Rotator() gives RelativeRotation to the bit (it was made
-	// so), so a root need not convert its world rotation back.
-	bool bRotationReadsBack = false;
+	// RelativeQuat.Rotator() gives RelativeRotation (it was made so, or both
+	// are still the identity), so a root need not convert its world rotation back.
+	bool bRotationReadsBack = true;
 	bool bVisible = true;
 	bool bHiddenInGame = false;
 	FVector RelativeLocation = FVector::ZeroVector;
