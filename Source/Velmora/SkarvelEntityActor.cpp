@@ -53,11 +53,12 @@ struct FModelChoice
 // The game data's enemy table, parsed once. While the file cannot be read it
 // is tried again, but at most once per world frame: a snapshot full of
 // enemies must not read it once for each.
+TSharedPtr<FJsonObject> Canonical;
+TWeakObjectPtr<const UWorld> TriedWorld;
+double TriedAt = -1;
+
 TSharedPtr<FJsonObject> EnemyData(const UWorld* World)
 {
-	static TSharedPtr<FJsonObject> Canonical;
-	static TWeakObjectPtr<const UWorld> TriedWorld;
-	static double TriedAt = -1;
 	if (Canonical) return Canonical;
 	const double Now = World ? World->GetTimeSeconds() : -1;
 	if (World && TriedWorld.Get() == World && TriedAt == Now) return nullptr;
@@ -211,6 +212,13 @@ void ChooseEnemy(const FString& Type, const UWorld* World, FModelChoice& Choice,
 	}
 }
 } // namespace
+
+void SkarvelEntityActorLocal::ForgetEnemyData()
+{
+	Canonical.Reset();
+	TriedWorld.Reset();
+	TriedAt = -1;
+}
 
 USkeletalMesh* SkarvelEntityActorLocal::LoadSkeletal(const FString& Path)
 {

@@ -11,6 +11,9 @@ class UStaticMesh;
 
 namespace SkarvelEntityActorLocal
 {
+// The enemy table stays parsed for the process; this has the next use read
+// it anew (tests that bring game data of their own).
+void ForgetEnemyData();
 // Null when nothing of that class lies at the object path.
 USkeletalMesh* LoadSkeletal(const FString& Path);
 UStaticMesh* LoadStatic(const FString& Path);

@@ -9,6 +9,7 @@
 #include "Engine/World.h"
 #include "ExactText.h"
 #include "SkarvelEntityActor.h"
+#include "SkarvelEntityActor_Local.h"
 #include "SkarvelModelCatalog.h"
 #include "TestEnvironment.h"
 
@@ -21,12 +22,13 @@ protected:
 	FLogCapture Log;
 	UWorld* World = nullptr;
 
-	// The enemy data stays parsed for the process once read: tests that
-	// depend on its absence rely on ctest's one process per test.
+	// The catalogue and the enemy data are read anew in each test, which
+	// may bring content of its own.
 	EntityActorTest()
 	{
 		FSkarvelModelCatalog::Root = nullptr;
 		FSkarvelModelCatalog::bTriedLoad = false;
+		SkarvelEntityActorLocal::ForgetEnemyData();
 		FPaths::SetProjectContentDir(FString(VELMORA_SOURCE_DIR "/Content/"));
 		World = UWorld::CreateWorld();
 		World->BeginPlay();
