@@ -4,7 +4,8 @@
 // characters run (their targets' advance is part of the frame); 2: everyone
 // stands and the actors' own ticks are off, so only the world's walk over
 // the actors and their components' ticks remain (the floor under 0). The
-// goal for 16384 actors is a quarter of a 60 Hz frame (4 ms).
+// goal for 16384 actors is a quarter of a 60 Hz frame (4 ms). 4096 running
+// is the most a snapshot can move: the connection keeps no more entities.
 
 #include "Core/Misc/Paths.h"
 #include "Engine/GameFramework/Pawn.h"
@@ -153,6 +154,7 @@ BENCHMARK(EntityFrame)
 	->Args({1000, 0})
 	->Args({1000, 1})
 	->Args({1000, 2})
+	->Args({4096, 1})
 	->Args({16384, 0})
 	->Args({16384, 1})
 	->Args({16384, 2})
