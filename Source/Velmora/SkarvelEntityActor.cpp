@@ -53,17 +53,21 @@ struct FModelChoice
 // The game data's enemy table, parsed once. While the file cannot be read it
 // is tried again, but at most once per world frame: a snapshot full of
 // enemies must not read it once for each.
-TSharedPtr<FJsonObject> Canonical;
-TWeakObjectPtr<const UWorld> TriedWorld;
-double TriedAt = -1;
+struct FEnemyTable
+{
+	TSharedPtr<FJsonObject> Parsed;
+	TWeakObjectPtr<const UWorld> TriedWorld;
+	double TriedAt = -1;
+} EnemyTable;
 
 TSharedPtr<FJsonObject> EnemyData(const UWorld* World)
 {
+	TSharedPtr<FJsonObject>& Canonical = EnemyTable.Parsed;
 	if (Canonical) return Canonical;
 	const double Now = World ? World->GetTimeSeconds() : -1;
-	if (World && TriedWorld.Get() == World && TriedAt == Now) return nullptr;
-	TriedWorld = World;
-	TriedAt = Now;
+	if (World && EnemyTable.TriedWorld.Get() == World && EnemyTable.TriedAt == Now) return nullptr;
+	EnemyTable.TriedWorld = World;
+	EnemyTable.TriedAt = Now;
 	FString Text;
 	TSharedPtr<FJsonObject> Parsed;
 	if (FFileHelper::LoadFileToString(Text, *FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Raw/game.json")))
@@ -215,9 +219,7 @@ void ChooseEnemy(const FString& Type, const UWorld* World, FModelChoice& Choice,
 
 void SkarvelEntityActorLocal::ForgetEnemyData()
 {
-	Canonical.Reset();
-	TriedWorld.Reset();
-	TriedAt = -1;
+	EnemyTable = FEnemyTable();
 }
 
 USkeletalMesh* SkarvelEntityActorLocal::LoadSkeletal(const FString& Path)

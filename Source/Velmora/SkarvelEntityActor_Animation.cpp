@@ -97,16 +97,11 @@ void ASkarvelEntityActor::Tick(float DeltaSeconds)
 		const FRotator Facing = Root->GetComponentRotation();
 		// Delta.Rotation().Yaw, without the pitch it would work out too.
 		const double Yaw = FMath::RadiansToDegrees(std::atan2(Delta.Y, Delta.X));
-		const FRotator Toward(0, Yaw, 0);
-		// Already facing that way (and in the normal range): the turn would give the facing back.
-		if (!(Facing == Toward && Yaw > -180))
+		const FRotator Turned = FMath::RInterpTo(Facing, FRotator(0, Yaw, 0), DeltaSeconds, TurnSpeed);
+		if (!(Turned == Facing))
 		{
-			const FRotator Turned = FMath::RInterpTo(Facing, Toward, DeltaSeconds, TurnSpeed);
-			if (!(Turned == Facing))
-			{
-				Root->SetWorldLocationAndRotation(Next, Turned);
-				bTurned = true;
-			}
+			Root->SetWorldLocationAndRotation(Next, Turned);
+			bTurned = true;
 		}
 	}
 	if (!bTurned && !(Next == Location)) Root->SetWorldLocation(Next);

@@ -17,6 +17,8 @@ FVector FMath::VInterpTo(const FVector& Current, const FVector& Target, double D
 
 FRotator FMath::RInterpTo(const FRotator& Current, const FRotator& Target, double DeltaTime, double Speed)
 {
+	// Most calls are already there: the turn below would come to the same.
+	if (Current == Target) return Target.GetNormalized();
 	const FRotator Delta = (Target - Current).GetNormalized();
 	if (Speed <= 0 || Delta.IsNearlyZero(UE_KINDA_SMALL_NUMBER)) return Target.GetNormalized();
 	return (Current + Delta * Clamp(DeltaTime * Speed, 0.0, 1.0)).GetNormalized();
